@@ -1,0 +1,69 @@
+// Base of timed actions and the manager that steps them. The step vocabulary and the list
+// builders live in actions.h.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+class Action {
+ public:
+  virtual ~Action() = default;
+  // Called once when the action starts on a target.
+  virtual void start(Node* target) { target_ = target; }
+  // Advance by dt seconds of the clock. Must tolerate dt larger than the remaining time.
+  virtual void step(float dt) = 0;
+  virtual bool isDone() const = 0;
+  virtual void stop() { target_ = nullptr; }
+  // Duration in seconds; negative for actions that never end (cycles).
+  virtual float duration() const = 0;
+  // A fresh copy that can run independently (used by cycles and reverses).
+  virtual std::shared_ptr<Action> clone() const = 0;
+  // Steps backwards; null where an action has no reverse.
+  virtual std::shared_ptr<Action> reverse() const { return nullptr; }
+  Node* target() const { return target_; }
+
+ protected:
+  Node* target_ = nullptr;
+};
+using ActionPtr = std::shared_ptr<Action>;
+
+// Handle of a running action: can be stopped; stopping one that has ended does nothing.
+class ActionHandle {
+ public:
+  ActionHandle() = default;
+  explicit ActionHandle(std::weak_ptr<Action> a) : action_(std::move(a)) {}
+  void stop();
+  bool isRunning() const;
+
+ private:
+  std::weak_ptr<Action> action_;
+};
+
+class ActionManager {
+ public:
+  ActionHandle add(Node* target, ActionPtr action);
+  void step(float dt);
+  void stop(const Action* action);
+  void stopAll(const Node* target);
+  size_t countFor(const Node* target) const;
+  bool isRunning(const Action* action) const;
+  size_t size() const { return entries_.size(); }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    Node* target;
+    ActionPtr action;
+    bool started = false;
+    bool removed = false;
+  };
+  std::vector<Entry> entries_;
+  std::vector<Entry> pending_;  // added while stepping
+  bool stepping_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,189 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+
+class Timer {
+ public:
+  double due;
+  double interval;  // 0: once
+  std::function<void()> fn;
+  std::weak_ptr<Node> owner;
+  const Node* ownerRaw = nullptr;
+  bool hasOwner = false;
+  bool cancelled = false;
+};
+
+void TimerHandle::cancel() {
+  if (auto t = timer_.lock()) t->cancelled = true;
+}
+
+bool TimerHandle::isActive() const {
+  auto t = timer_.lock();
+  return t && !t->cancelled;
+}
+
+Engine& engine() {
+  static Engine instance;
+  return instance;
+}
+
+void Engine::step(double dt) {
+  now_ += dt;
+  ++frame_;
+  runTimers();
+  actions_.step(static_cast<float>(dt));
+
+  // Per-frame callbacks; a callback may add or drop others.
+  auto updates = updates_;
+  for (auto& w : updates) {
+    if (auto n = w.lock()) {
+      if (n->hasUpdateCallback() && n->isRunning()) guard([&] { n->runUpdate(static_cast<float>(dt)); });
+    }
+  }
+  std::erase_if(updates_, [](const std::weak_ptr<Node>& w) {
+    auto n = w.lock();
+    return !n || !n->hasUpdateCallback();
+  });
+
+  auto late = lateUpdaters_;
+  for (auto& [id, fn] : late) guard([&] { fn(dt); });
+  flushRemovals();
+}
+
+void Engine::advance(double seconds) {
+  // Whole fixed steps; a small tolerance keeps 1.0 s at 60 steps despite rounding.
+  long steps = static_cast<long>(seconds / kFixedStep + 1e-6);
+  for (long i = 0; i < steps; ++i) step(kFixedStep);
+}
+
+void Engine::runTimers() {
+  // Fire in due order; timers scheduled while firing wait for the next step.
+  auto due = timers_;
+  std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due < b->due; });
+  const double eps = 1e-9;
+  for (auto& t : due) {
+    if (t->cancelled || t->due > now_ + eps) continue;
+    if (t->hasOwner) {
+      auto owner = t->owner.lock();
+      if (!owner) { t->cancelled = true; continue; }
+      if (!owner->isRunning()) continue;
+    }
+    if (t->interval > 0) t->due += t->interval;
+    else t->cancelled = true;
+    auto fn = t->fn;
+    guard(fn);
+  }
+  std::erase_if(timers_, [](auto& t) { return t->cancelled; });
+}
+
+TimerHandle Engine::schedule(double delay, std::function<void()> fn, Node* owner) {
+  auto t = std::make_shared<Timer>();
+  t->due = now_ + std::max(0.0, delay);
+  t->interval = 0;
+  t->fn = std::move(fn);
+  if (owner) {
+    t->owner = owner->weak_from_this();
+    t->ownerRaw = owner;
+    t->hasOwner = true;
+  }
+  timers_.push_back(t);
+  return TimerHandle{t};
+}
+
+TimerHandle Engine::scheduleRepeating(double interval, std::function<void()> fn, Node* owner) {
+  auto h = schedule(interval, std::move(fn), owner);
+  if (auto t = timers_.back()) t->interval = std::max(interval, kFixedStep);
+  return h;
+}
+
+void Engine::cancelTimersOf(const Node* owner) {
+  for (auto& t : timers_)
+    if (t->ownerRaw == owner) t->cancelled = true;
+}
+
+int Engine::addLateUpdater(Updater fn) {
+  int id = nextUpdaterId_++;
+  lateUpdaters_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void Engine::removeLateUpdater(int id) {
+  std::erase_if(lateUpdaters_, [id](auto& p) { return p.first == id; });
+}
+
+void Engine::registerUpdate(Node* n) {
+  auto w = n->weak_from_this();
+  if (w.expired()) return;
+  for (auto& e : updates_)
+    if (!e.owner_before(w) && !w.owner_before(e)) return;
+  updates_.push_back(std::move(w));
+}
+
+void Engine::unregisterUpdate(Node* n) {
+  // Dropped lazily at the end of the step (hasUpdateCallback() is false now).
+  (void)n;
+}
+
+void Engine::runScene(Node::Ptr scene) {
+  if (scene_) {
+    scene_->setRunningRecursive(false);
+    scene_->cleanupRecursive();
+    keepUntilIdle(scene_);
+  }
+  scene_ = std::move(scene);
+  if (scene_) scene_->setRunningRecursive(true);
+}
+
+void Engine::flushRemovals() {
+  // Destructors may remove further nodes; drain until quiet.
+  while (!graveyard_.empty()) {
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+  }
+}
+
+void Engine::reportError(std::string_view message) {
+  if (errorHook_) {
+    try {
+      errorHook_(message);
+      return;
+    } catch (...) {
+      // A failing hook must not take the clock down; fall through to stderr.
+    }
+  }
+  std::fprintf(stderr, "[engine] uncaught error: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+int64_t Engine::randomInt(int64_t lo, int64_t hi) {
+  if (lo > hi) std::swap(lo, hi);
+  return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
+}
+
+double Engine::randomReal(double lo, double hi) {
+  if (lo > hi) std::swap(lo, hi);
+  if (lo == hi) return lo;
+  return std::uniform_real_distribution<double>(lo, hi)(rng_);
+}
+
+void Engine::reset() {
+  if (scene_) {
+    scene_->setRunningRecursive(false);
+    scene_->cleanupRecursive();
+  }
+  scene_.reset();
+  flushRemovals();
+  actions_.clear();
+  timers_.clear();
+  updates_.clear();
+  lateUpdaters_.clear();
+  now_ = 0;
+  frame_ = 0;
+  errorHook_ = nullptr;
+  rng_.seed(1);
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+using namespace eng;
+
+class NodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine().reset();
+    scene = Node::create();
+    engine().runScene(scene);
+  }
+  Node::Ptr scene;
+};
+
+TEST_F(NodeTest, ChildrenSortByZThenInsertion) {
+  auto a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
+  scene->addChild(a, 1);
+  scene->addChild(b, -1);
+  scene->addChild(c, 1);
+  scene->addChild(d, 0);
+  std::vector<Node*> got;
+  for (auto& n : scene->children()) got.push_back(n.get());
+  EXPECT_EQ(got, (std::vector<Node*>{b.get(), d.get(), a.get(), c.get()}));
+}
+
+TEST_F(NodeTest, WorldAndLocalConversionRoundTrip) {
+  auto parent = Node::create();
+  parent->setContentSize({100, 50}).setAnchorPoint({0.5f, 0.5f}).setPosition(200, 100);
+  parent->setRotation(30).setScale(2, 0.5f).setSkewX(10);
+  auto child = Node::create();
+  child->setPosition(10, 20);
+  parent->addChild(child);
+  scene->addChild(parent);
+  for (Vec2 p : {Vec2{0, 0}, Vec2{13, -7}, Vec2{250, 90}}) {
+    Vec2 back = child->convertToWorldSpace(child->convertToNodeSpace(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3);
+    EXPECT_NEAR(back.y, p.y, 1e-3);
+  }
+  // Rotation is clockwise: a point on the local +x axis goes down.
+  auto r = Node::create();
+  r->setRotation(90);
+  scene->addChild(r);
+  Vec2 q = r->convertToWorldSpace({10, 0});
+  EXPECT_NEAR(q.x, 0, 1e-4);
+  EXPECT_NEAR(q.y, -10, 1e-4);
+}
+
+TEST_F(NodeTest, BoxesInParentWorldAndWithChildren) {
+  auto holder = Node::create();
+  holder->setPosition(100, 100);
+  scene->addChild(holder);
+  auto n = Node::create();
+  n->setContentSize({40, 20}).setAnchorPoint({0.5f, 0}).setPosition(10, 0).setScale(2);
+  holder->addChild(n);
+  EXPECT_EQ(n->boundingBox(), Rect(-30, 0, 80, 40));
+  EXPECT_EQ(n->worldBoundingBox(), Rect(70, 100, 80, 40));
+  auto kid = Node::create();
+  kid->setContentSize({10, 10}).setPosition(40, 20);  // local to n, scaled by 2
+  n->addChild(kid);
+  EXPECT_EQ(n->boundingBoxWithChildren(), Rect(70, 100, 100, 60));
+}
+
+TEST_F(NodeTest, RemovedNodeStopsCallbacksButLivesUntilStepEnds) {
+  auto n = Node::create();
+  scene->addChild(n);
+  int calls = 0;
+  std::weak_ptr<Node> weak = n;
+  n->setUpdateCallback([&, raw = n.get()](float) {
+    ++calls;
+    raw->removeFromParent();
+    EXPECT_FALSE(weak.expired());  // memory stays during the callback
+  });
+  n.reset();
+  engine().step();
+  engine().step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(NodeTest, NewUpdateCallbackReplacesOld) {
+  auto n = Node::create();
+  scene->addChild(n);
+  int first = 0, second = 0;
+  n->setUpdateCallback([&](float) { ++first; });
+  engine().step();
+  n->setUpdateCallback([&](float) { ++second; });
+  engine().step();
+  engine().step();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+}
+
+TEST_F(NodeTest, TimersFireInOrderAndErrorsReachHook) {
+  std::vector<std::string> seen;
+  engine().setErrorHook([&](std::string_view m) { seen.emplace_back(m); });
+  engine().schedule(0.5, [&] { seen.push_back("b"); });
+  engine().schedule(0.1, [&] { throw std::runtime_error("boom"); });
+  engine().schedule(0.2, [&] { seen.push_back("a"); });
+  engine().advance(1.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"boom", "a", "b"}));
+  auto owner = Node::create();
+  scene->addChild(owner);
+  int fired = 0;
+  engine().schedule(0.1, [&] { ++fired; }, owner.get());
+  owner->removeFromParent();
+  engine().advance(0.5);
+  EXPECT_EQ(fired, 0);
+}
