@@ -124,6 +124,10 @@ class Node : public std::enable_shared_from_this<Node> {
   struct Tint { float r = 1, g = 1, b = 1, a = 1; };
   virtual void draw(Renderer& renderer, const Affine& world, const Tint& tint) {}
 
+  // Changes the node's picture to the one at `path` (frame animations); nodes without a
+  // picture ignore it and answer false.
+  virtual bool setPicture(const std::string& path) { return false; }
+
   // Opaque-pixel test against the node's own picture at a world point; nodes without a picture
   // count as opaque everywhere inside their box.
   virtual bool isTransparentAt(Vec2 world) const { return !worldBoundingBox().contains(world); }

@@ -1,0 +1,112 @@
+#include "engine/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace eng {
+
+namespace {
+uint64_t nextImageId() {
+  static std::atomic<uint64_t> n{0};
+  return ++n;
+}
+}  // namespace
+
+Image::Image(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(size_t(width_) * height_ * 4, 0),
+      id_(nextImageId()) {}
+
+std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string* error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    if (error) *error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  auto img = std::make_shared<Image>(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+    uint8_t* dst = img->row(y);
+    for (int x = 0; x < rgba->w; ++x, src += 4, dst += 4) {
+      unsigned a = src[3];
+      dst[0] = uint8_t((src[0] * a + 127) / 255);
+      dst[1] = uint8_t((src[1] * a + 127) / 255);
+      dst[2] = uint8_t((src[2] * a + 127) / 255);
+      dst[3] = uint8_t(a);
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+Color4B Image::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = row(y) + x * 4;
+  unsigned a = p[3];
+  if (a == 0) return {0, 0, 0, 0};
+  auto un = [a](uint8_t c) { return uint8_t(std::min(255u, (c * 255u + a / 2) / a)); };
+  return {un(p[0]), un(p[1]), un(p[2]), uint8_t(a)};
+}
+
+void Image::setPixel(int x, int y, Color4B c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = row(y) + x * 4;
+  p[0] = uint8_t((c.r * c.a + 127) / 255);
+  p[1] = uint8_t((c.g * c.a + 127) / 255);
+  p[2] = uint8_t((c.b * c.a + 127) / 255);
+  p[3] = c.a;
+  markChanged();
+}
+
+uint8_t Image::alphaAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return row(y)[x * 4 + 3];
+}
+
+void Image::fill(Color4B c) {
+  uint8_t px[4] = {uint8_t((c.r * c.a + 127) / 255), uint8_t((c.g * c.a + 127) / 255),
+                   uint8_t((c.b * c.a + 127) / 255), c.a};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+  markChanged();
+}
+
+bool Image::savePNG(const std::string& path, std::string* error) const {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width_), std::max(1, height_), 32,
+                                                  SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  SDL_LockSurface(s);
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+    for (int x = 0; x < width_; ++x) {
+      Color4B c = pixel(x, y);
+      dst[x * 4 + 0] = c.r;
+      dst[x * 4 + 1] = c.g;
+      dst[x * 4 + 2] = c.b;
+      dst[x * 4 + 3] = c.a;
+    }
+  }
+  SDL_UnlockSurface(s);
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    if (error) *error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+// A picture in memory: RGBA, 8 bits a channel, premultiplied alpha, rows top to bottom.
+// Every renderer, placeholder and render texture works on this one format.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Image {
+ public:
+  Image(int width, int height);  // fully transparent
+  static std::shared_ptr<Image> create(int width, int height) { return std::make_shared<Image>(width, height); }
+  // PNG or JPEG bytes; null with a reason in *error when they cannot be decoded.
+  static std::shared_ptr<Image> decode(const void* data, size_t size, std::string* error = nullptr);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {float(width_), float(height_)}; }
+  // Premultiplied RGBA bytes, width*height*4.
+  uint8_t* data() { return pixels_.data(); }
+  const uint8_t* data() const { return pixels_.data(); }
+  uint8_t* row(int y) { return pixels_.data() + size_t(y) * width_ * 4; }
+  const uint8_t* row(int y) const { return pixels_.data() + size_t(y) * width_ * 4; }
+
+  // Straight (not premultiplied) colour of a pixel; (0,0) is the top-left. Out of range: clear.
+  Color4B pixel(int x, int y) const;
+  void setPixel(int x, int y, Color4B straight);
+  uint8_t alphaAt(int x, int y) const;
+  void fill(Color4B straight);
+
+  // Writes a PNG (straight alpha). False with a reason on failure.
+  bool savePNG(const std::string& path, std::string* error = nullptr) const;
+
+  // Bumped on every change so that GPU copies know to refresh.
+  uint64_t version() const { return version_; }
+  void markChanged() { ++version_; }
+  uint64_t id() const { return id_; }
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  uint64_t version_ = 1;
+  uint64_t id_;
+};
+using ImagePtr = std::shared_ptr<Image>;
+
+}  // namespace eng
