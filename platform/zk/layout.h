@@ -1,0 +1,99 @@
+// Layout entries ({node, params, child}) and the running lists of the floors.
+// Entries are shared: a built object's _myInfo is the very entry in its list, so writing its
+// params writes the running list. Every entry sits in exactly one list at a time.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace zk {
+
+using Json = nlohmann::json;
+
+// Typed access to an entry's parameter table. Points are stored as [x, y]; pairs such as
+// the wardrobe's status {2, 1} as lists. A missing or ill-typed value gives the default.
+class Params {
+ public:
+  Params() : j_(Json::object()) {}
+  explicit Params(Json j) : j_(j.is_object() ? std::move(j) : Json::object()) {}
+
+  bool has(const std::string& key) const { return j_.contains(key) && !j_[key].is_null(); }
+  double number(const std::string& key, double def = 0) const;
+  int integer(const std::string& key, int def = 0) const;
+  std::string text(const std::string& key, const std::string& def = "") const;
+  bool flag(const std::string& key, bool def = false) const;
+  eng::Vec2 point(const std::string& key, eng::Vec2 def = {}) const;
+  std::optional<eng::Vec2> optPoint(const std::string& key) const;
+  std::optional<double> optNumber(const std::string& key) const;
+  std::vector<double> numbers(const std::string& key) const;  // a list of numbers, or empty
+
+  void set(const std::string& key, Json value) { j_[key] = std::move(value); }
+  void setPoint(const std::string& key, eng::Vec2 p) { j_[key] = Json::array({p.x, p.y}); }
+  void erase(const std::string& key) { j_.erase(key); }
+  const Json& at(const std::string& key) const;  // null when missing
+  Json& raw() { return j_; }
+  const Json& raw() const { return j_; }
+
+ private:
+  Json j_;
+};
+
+struct LayoutEntry;
+using EntryPtr = std::shared_ptr<LayoutEntry>;
+using EntryList = std::vector<EntryPtr>;
+
+struct LayoutEntry {
+  std::string node;  // kind: "S_..." fixed object, "D_..." item, or a character kind
+  Params params;
+  EntryList child;
+
+  static EntryPtr make(std::string node, Json params = Json::object(), EntryList child = {});
+  // Parses one entry. Problems (not an object, no kind, a child list that is not a list, bad
+  // children) are appended to *errors; a bad entry gives null, bad children are skipped.
+  static EntryPtr fromJson(const Json& j, std::vector<std::string>* errors, const std::string& where = "");
+  static EntryList listFromJson(const Json& j, std::vector<std::string>* errors, const std::string& where = "");
+  Json toJson() const;
+  static Json listToJson(const EntryList& list);
+  EntryPtr deepCopy() const;
+};
+
+// Where an entry sits: its list and, for a child entry, the entry that owns that list.
+struct EntrySlot {
+  EntryList* list = nullptr;
+  LayoutEntry* owner = nullptr;  // null for a floor's top-level list
+};
+
+// Finds the list holding `e` within a tree of lists (depth first).
+EntrySlot findEntry(EntryList& roots, const LayoutEntry* e);
+// Takes `e` out of whatever list holds it in `roots`; false when it is in none.
+bool detachEntry(EntryList& roots, const LayoutEntry* e);
+// Number of entries in a tree of lists, children included.
+size_t countEntries(const EntryList& roots);
+
+// TOLVEN_NOW_UI_CONFIGS: running lists by scene number, then floor.
+class RunningLists {
+ public:
+  EntryList& list(int scene, int floor) { return lists_[scene][floor]; }
+  bool has(int scene, int floor) const;
+  const std::map<int, std::map<int, EntryList>>& all() const { return lists_; }
+  void clear() { lists_.clear(); }
+
+  // {"11": {"1": [...], "2": [...]}}
+  Json toJson() const;
+  // Replaces the lists from JSON; problems are appended to *errors (bad entries skipped).
+  bool fromJson(const Json& j, std::vector<std::string>* errors);
+
+ private:
+  std::map<int, std::map<int, EntryList>> lists_;
+};
+
+extern RunningLists TOLVEN_NOW_UI_CONFIGS;
+
+}  // namespace zk

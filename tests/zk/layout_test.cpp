@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "zk/layout.h"
+
+using namespace zk;
+
+TEST(Layout, ParamsGiveDefaultsForMissingAndIllTyped) {
+  Params p(Json::parse(R"({"position": [1.5, 2], "z": "high", "status": 2, "isOpen": true,
+                           "anchor": {"x": 0.5, "y": 1}, "pair": [2, 1], "bad": [1, "x"]})"));
+  EXPECT_EQ(p.point("position"), eng::Vec2(1.5f, 2));
+  EXPECT_EQ(p.point("anchor"), eng::Vec2(0.5f, 1));
+  EXPECT_EQ(p.number("z", 7), 7);  // ill-typed
+  EXPECT_EQ(p.integer("status", 1), 2);
+  EXPECT_EQ(p.integer("missing", 1), 1);
+  EXPECT_TRUE(p.flag("isOpen"));
+  EXPECT_EQ(p.numbers("pair"), (std::vector<double>{2, 1}));
+  EXPECT_TRUE(p.numbers("bad").empty());
+  EXPECT_FALSE(p.optPoint("status"));
+}
+
+TEST(Layout, MalformedEntriesAreReportedAndSkipped) {
+  std::vector<std::string> errors;
+  auto list = LayoutEntry::listFromJson(Json::parse(R"([
+      {"node": "S_desk4", "params": {"position": [1, 2]}, "child": [
+          {"node": "D_pout"}, 17, {"params": {}}]},
+      {"node": "S_window", "child": "not a list"},
+      "nonsense",
+      {"node": "D_note", "params": 5}])"),
+                                        &errors);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->child.size(), 1u);
+  EXPECT_EQ(list[1]->node, "S_window");
+  EXPECT_TRUE(list[1]->child.empty());
+  EXPECT_EQ(errors.size(), 5u);
+  // Round trip keeps what was good.
+  auto again = LayoutEntry::listFromJson(LayoutEntry::listToJson(list), nullptr);
+  EXPECT_EQ(LayoutEntry::listToJson(again), LayoutEntry::listToJson(list));
+}
+
+TEST(Layout, DetachFindsEntriesAtAnyDepth) {
+  auto leaf = LayoutEntry::make("D_toy");
+  auto mid = LayoutEntry::make("S_drawer", Json::object(), {leaf});
+  auto top = LayoutEntry::make("S_kid_bed", Json::object(), {mid});
+  EntryList floor{top, LayoutEntry::make("D_note")};
+  EntrySlot s = findEntry(floor, leaf.get());
+  EXPECT_EQ(s.owner, mid.get());
+  EXPECT_EQ(countEntries(floor), 4u);
+  EXPECT_TRUE(detachEntry(floor, leaf.get()));
+  EXPECT_FALSE(detachEntry(floor, leaf.get()));
+  EXPECT_EQ(countEntries(floor), 3u);
+}
+
+TEST(Layout, RunningListsRoundTrip) {
+  RunningLists lists;
+  lists.list(11, 1).push_back(LayoutEntry::make("S_stairs", {{"tag", 1}}));
+  lists.list(11, 2).push_back(LayoutEntry::make("S_slide", {{"tag", 2}}));
+  RunningLists back;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(back.fromJson(lists.toJson(), &errors));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(back.toJson(), lists.toJson());
+  EXPECT_EQ(back.list(11, 2)[0]->params.integer("tag"), 2);
+}
