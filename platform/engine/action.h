@@ -2,6 +2,7 @@
 // builders live in actions.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,11 +13,19 @@ class Node;
 class Action {
  public:
   virtual ~Action() = default;
-  // Called once when the action starts on a target.
+  // Called when the action starts on a target; cycles call it again to restart, so it must reset
+  // all running state.
   virtual void start(Node* target) { target_ = target; }
   // Advance by dt seconds of the clock. Must tolerate dt larger than the remaining time.
   virtual void step(float dt) = 0;
+  // The same in double precision; returns the part of dt left over once the action has ended
+  // (0 while it runs), which lists hand to their next step. The manager calls this one.
+  virtual double advance(double dt) {
+    step(static_cast<float>(dt));
+    return 0;
+  }
   virtual bool isDone() const = 0;
+  // Stopped by a handle or because the target left the tree; nothing of it runs afterwards.
   virtual void stop() { target_ = nullptr; }
   // Duration in seconds; negative for actions that never end (cycles).
   virtual float duration() const = 0;
@@ -25,6 +34,8 @@ class Action {
   // Steps backwards; null where an action has no reverse.
   virtual std::shared_ptr<Action> reverse() const { return nullptr; }
   Node* target() const { return target_; }
+  // Step name for messages ("moveBy", "line", ...).
+  virtual const char* name() const { return "action"; }
 
  protected:
   Node* target_ = nullptr;
@@ -46,24 +57,31 @@ class ActionHandle {
 class ActionManager {
  public:
   ActionHandle add(Node* target, ActionPtr action);
-  void step(float dt);
+  void step(double dt);
   void stop(const Action* action);
   void stopAll(const Node* target);
   size_t countFor(const Node* target) const;
   bool isRunning(const Action* action) const;
   size_t size() const { return entries_.size(); }
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    pending_.clear();
+    anyRemoved_ = false;
+  }
 
  private:
   struct Entry {
     Node* target;
     ActionPtr action;
+    uint64_t addedInFrame = 0;  // clock step during or after which it was added
     bool started = false;
     bool removed = false;
   };
   std::vector<Entry> entries_;
   std::vector<Entry> pending_;  // added while stepping
   bool stepping_ = false;
+  bool anyRemoved_ = false;
+  void sweep();
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // Pictures, frame folders, sound lengths and particle definitions, described by the manifest in
 // res/ (manifest.json). A real picture on the search paths wins; a missing one is drawn as a
-// generated placeholder of the manifest's size.
+// generated placeholder of the manifest's size. Format and placeholder rules: docs/assets.md.
 #pragma once
 
 #include <map>
@@ -16,31 +16,78 @@ namespace eng {
 
 class Assets {
  public:
-  // Reads the manifest through the file system; a missing or bad manifest is logged and the
-  // built-in defaults stay.
+  // Reads the manifest through the file system (and the files its "include" list names); a
+  // missing or bad manifest is logged and the built-in defaults stay. Replaces what was loaded.
+  // Without a call, the first query loads "manifest.json" (or "res/manifest.json" when the
+  // search paths are not set up yet).
   void loadManifest(const std::string& name = "manifest.json");
 
-  // Cached by normalized path.
+  // Cached by normalized path; never null. The picture is shared: copy it before changing it.
   ImagePtr picture(const std::string& path);
   bool isPlaceholder(const std::string& path) const;
-  std::optional<Size> pictureSize(const std::string& path) const;  // from the manifest
-  // Number of frames "1.png".."n.png" in a frame folder (path ending "/"); 0 when unknown.
+  // From the manifest: the picture's own entry, else the frame size of the frame folder (or
+  // prefix) it is numbered in.
+  std::optional<Size> pictureSize(const std::string& path) const;
+  Size defaultPictureSize() const { return defaultSize_; }
+  // Number of frames "1.png".."n.png" in a frame folder (path ending "/") or after a prefix
+  // ("floor1/dynamic/cat_"): the manifest's count, else the numbered files present; 0 when none.
   int frameCount(const std::string& folder) const;
-  // Length in seconds of a sound by name ("sfx26108005", "music/bgm26107001.mp3").
+  // Length in seconds of a sound by name ("sfx26108005", "music/bgm26107001.mp3"); a name
+  // without its extension matches an entry with one and the other way round.
   std::optional<double> soundLength(const std::string& name) const;
-  // A particle definition by effect name or file path; null when unknown.
+  // A particle definition by effect name (the manifest's "particles", else the file
+  // "particles/<name>.json") or by file path ("particles/sparkle.json"); null (and one log
+  // line) when unknown or unreadable. The pointer stays valid until the next reset or load.
   const nlohmann::json* particleDefinition(const std::string& nameOrPath);
 
   void clearCache();
   void reset();
 
  private:
+  struct PictureInfo {
+    Size size;
+    bool ellipse = false;
+    bool shapeGiven = false;
+  };
+  struct FrameInfo {
+    int count = 0;
+    Size size;
+    bool ellipse = false;
+    bool shapeGiven = false;
+  };
+  void ensureManifest() const;
+  void mergeManifest(const std::string& name, int depth);
+  // The frame entry a numbered picture belongs to, with its frame number.
+  const std::pair<const std::string, FrameInfo>* frameOf(const std::string& path, int* frame) const;
+  std::string manifestKey(const std::string& path) const;
+  ImagePtr makePlaceholderFor(const std::string& key);
+
   nlohmann::json manifest_ = nlohmann::json::object();
+  bool loaded_ = false;
+  Size defaultSize_{64, 64};
+  std::map<std::string, PictureInfo> pictures_;
+  std::map<std::string, FrameInfo> frames_;
+  std::map<std::string, double> sounds_;
+  std::map<std::string, double> soundStems_;
   std::map<std::string, ImagePtr> cache_;
   std::set<std::string> placeholders_;
+  std::set<std::string> sizeLogged_;
   std::map<std::string, nlohmann::json> particleFiles_;
 };
 
 Assets& assets();
+
+// The placeholder picture for a name: a rounded rectangle (or an ellipse) tinted by a hash of
+// `key`, with a darker border and `label` written inside, transparent outside the shape.
+// `frame` > 0 marks frame `frame` of `frames` (a shifted hue and a dot that walks round).
+struct PlaceholderSpec {
+  std::string key;
+  std::string label;
+  Size size{64, 64};
+  bool ellipse = false;
+  int frame = 0;
+  int frames = 0;
+};
+ImagePtr makePlaceholder(const PlaceholderSpec& spec);
 
 }  // namespace eng

@@ -34,7 +34,7 @@ void Engine::step(double dt) {
   now_ += dt;
   ++frame_;
   runTimers();
-  actions_.step(static_cast<float>(dt));
+  actions_.step(dt);
 
   // Per-frame callbacks; a callback may add or drop others.
   auto updates = updates_;

@@ -19,6 +19,20 @@ Image::Image(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(size_t(width_) * height_ * 4, 0),
       id_(nextImageId()) {}
 
+Image::Image(const Image& other)
+    : std::enable_shared_from_this<Image>(), width_(other.width_), height_(other.height_), pixels_(other.pixels_),
+      id_(nextImageId()) {}
+
+Image& Image::operator=(const Image& other) {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    markChanged();
+  }
+  return *this;
+}
+
 std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;

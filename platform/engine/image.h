@@ -11,9 +11,14 @@
 
 namespace eng {
 
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
  public:
   Image(int width, int height);  // fully transparent
+  // A copy is a new picture: it gets its own id, so caches never confuse the two.
+  Image(const Image& other);
+  // Assignment changes this picture's pixels; it keeps its id and bumps its version.
+  Image& operator=(const Image& other);
+  std::shared_ptr<Image> clone() const { return std::make_shared<Image>(*this); }
   static std::shared_ptr<Image> create(int width, int height) { return std::make_shared<Image>(width, height); }
   // PNG or JPEG bytes; null with a reason in *error when they cannot be decoded.
   static std::shared_ptr<Image> decode(const void* data, size_t size, std::string* error = nullptr);

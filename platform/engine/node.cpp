@@ -184,6 +184,7 @@ void Node::setRunningRecursive(bool running) {
 }
 
 void Node::cleanupRecursive() {
+  onCleanup();
   stopAllActions();
   engine().cancelTimersOf(this);
   clearUpdateCallback();

@@ -15,6 +15,7 @@ namespace eng {
 class Action;
 class ActionHandle;
 class Renderer;
+struct Step;
 
 class Node : public std::enable_shared_from_this<Node> {
  public:
@@ -109,9 +110,15 @@ class Node : public std::enable_shared_from_this<Node> {
   bool isRunning() const { return running_; }
   virtual void onEnter();
   virtual void onExit();
+  // The node is being discarded: removed with cleanup, or its scene replaced.
+  virtual void onCleanup() {}
 
   // Actions (several may run at once) and the single per-frame callback.
   ActionHandle runAction(std::shared_ptr<Action> action);
+  // Action lists built from steps (engine/actions.h): once, for ever, or `times` times.
+  ActionHandle line(const std::vector<Step>& steps);
+  ActionHandle cycle(const std::vector<Step>& steps);
+  ActionHandle cycle(const std::vector<Step>& steps, int times);
   void stopAllActions();
   size_t runningActionCount() const;
   void setUpdateCallback(UpdateFn fn);  // replaces the previous one

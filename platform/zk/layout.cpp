@@ -181,3 +181,41 @@ bool RunningLists::fromJson(const Json& j, std::vector<std::string>* errors) {
 }
 
 }  // namespace zk
+
+#include "engine/engine.h"
+#include "zk/datadir.h"
+
+namespace zk {
+
+int savedFloor = 0;
+
+std::string runningListsPath() { return dataPath("house.json"); }
+
+bool saveRunningLists(std::string* error) {
+  Json doc = {{"version", 1}, {"floor", savedFloor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
+  return writeFileAtomic(runningListsPath(), doc.dump(1), error);
+}
+
+bool loadRunningLists() {
+  const std::string path = runningListsPath();
+  std::string error;
+  auto text = readWholeFile(path, &error);
+  if (!text) {
+    if (!error.empty()) setAside(path, "the saved house cannot be read (" + error + ")");
+    return false;
+  }
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("lists") || !doc["lists"].is_object()) {
+    setAside(path, "the saved house is damaged");
+    return false;
+  }
+  std::vector<std::string> errors;
+  RunningLists loaded;
+  loaded.fromJson(doc["lists"], &errors);
+  for (auto& e : errors) eng::engine().reportError("saved house: " + e);
+  TOLVEN_NOW_UI_CONFIGS = std::move(loaded);
+  savedFloor = doc.value("floor", 0);
+  return true;
+}
+
+}  // namespace zk

@@ -97,3 +97,17 @@ class RunningLists {
 extern RunningLists TOLVEN_NOW_UI_CONFIGS;
 
 }  // namespace zk
+
+namespace zk {
+
+// The running lists on disk ("house.json" in the data folder), written atomically.
+std::string runningListsPath();
+// The floor shown when the lists were last saved (0 when unknown); saved with them.
+extern int savedFloor;
+bool saveRunningLists(std::string* error = nullptr);
+// Loads the saved lists into TOLVEN_NOW_UI_CONFIGS. Missing file: false, nothing reported. A file
+// that cannot be read or parsed is set aside, reported, and false is returned so that the caller
+// fills the lists from the layout tables. Bad entries inside a good file are reported and skipped.
+bool loadRunningLists();
+
+}  // namespace zk

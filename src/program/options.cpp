@@ -23,6 +23,7 @@ std::string usage() {
          "  --script FILE      play a scripted session\n"
          "  --shot FILE        write a screenshot (PNG) at the end\n"
          "  --dump FILE        write the state as JSON at the end\n"
+         "  --reset            start the house again from its layout tables\n"
          "  --help             this text\n";
 }
 
@@ -43,6 +44,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--reset") {
+      o.reset = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--floor") {

@@ -16,6 +16,7 @@ struct Options {
   int width = 1024, height = 768;
   std::optional<long> frames;  // stop after this many frames
   std::string script, shot, dump;
+  bool reset = false;  // start again from the layout tables
   bool help = false;
 };
 

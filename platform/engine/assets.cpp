@@ -1,0 +1,528 @@
+#include "engine/assets.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/filesystem.h"
+#include "engine/font.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+uint64_t fnv1a(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  // Mix the high bits down; FNV alone leaves similar names with similar low bits.
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 32;
+  return h;
+}
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb hsv(float hDeg, float s, float v) {
+  float h = std::fmod(hDeg, 360.0f);
+  if (h < 0) h += 360.0f;
+  float c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1)), m = v - c;
+  Rgb o{0, 0, 0};
+  if (h < 60) o = {c, x, 0};
+  else if (h < 120) o = {x, c, 0};
+  else if (h < 180) o = {0, c, x};
+  else if (h < 240) o = {0, x, c};
+  else if (h < 300) o = {x, 0, c};
+  else o = {c, 0, x};
+  return {o.r + m, o.g + m, o.b + m};
+}
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// Signed distance (pixels) from a point to the shape's edge, negative inside; the point is
+// relative to the picture's centre, (hw, hh) its half size.
+float roundedRectDistance(float px, float py, float hw, float hh, float r) {
+  float qx = std::fabs(px) - (hw - r), qy = std::fabs(py) - (hh - r);
+  float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float ellipseDistance(float px, float py, float a, float b) {
+  float k0 = std::hypot(px / a, py / b);
+  float k1 = std::hypot(px / (a * a), py / (b * b));
+  if (k1 == 0) return -std::min(a, b);
+  return k0 * (k0 - 1.0f) / k1;
+}
+
+void writePixel(Image& img, int x, int y, Rgb c, float alpha) {
+  uint8_t* p = img.row(y) + x * 4;
+  auto ch = [&](float v) { return uint8_t(std::lround(std::clamp(v * alpha, 0.0f, 1.0f) * 255.0f)); };
+  p[0] = ch(c.r);
+  p[1] = ch(c.g);
+  p[2] = ch(c.b);
+  p[3] = uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+}
+
+// Text as a coverage mask, straight alpha in the A byte; null when it cannot be drawn.
+SDL_Surface* renderText(TTF_Font* f, const std::string& text) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  return rgba;
+}
+
+// Removes whole UTF-8 characters from the end.
+void popChar(std::string& s) {
+  while (!s.empty()) {
+    unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+// Fits the label into maxW×maxH at the largest size up to `want`; false when even a
+// shortened label does not fit at the smallest size.
+bool fitLabel(std::string& text, int want, int maxW, int maxH, TTF_Font** out) {
+  const int kMin = 8;
+  int size = std::max(kMin, want);
+  for (;;) {
+    TTF_Font* f = font(size);
+    if (!f) return false;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return false;
+    if (w <= maxW && h <= maxH) {
+      *out = f;
+      return true;
+    }
+    if (size > kMin) {
+      int next = w > maxW ? int(size * float(maxW) / float(w)) : size - 1;
+      size = std::max(kMin, std::min(size - 1, next));
+      continue;
+    }
+    // Smallest size and still too wide: shorten with an ellipsis.
+    std::string base = text;
+    if (base.size() >= 3 && base.ends_with("\xE2\x80\xA6")) base.resize(base.size() - 3);
+    popChar(base);
+    if (base.empty() || h > maxH) return false;
+    text = base + "\xE2\x80\xA6";
+  }
+}
+
+std::string baseName(const std::string& path) {
+  std::string p = path;
+  while (!p.empty() && p.back() == '/') p.pop_back();
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string stem(const std::string& name) {
+  size_t slash = name.rfind('/');
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == 0) return name;
+  return name.substr(0, dot);
+}
+
+bool nameSuggestsRound(const std::string& path) {
+  std::string b = baseName(path);
+  std::transform(b.begin(), b.end(), b.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* w : {"ball", "round", "circle", "bubble", "dot"})
+    if (b.find(w) != std::string::npos) return true;
+  return false;
+}
+
+std::optional<Size> parseSize(const json& j) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+  float w = j[0].get<float>(), h = j[1].get<float>();
+  if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) return std::nullopt;
+  return Size{w, h};
+}
+
+// {"shape": "ellipse"|"rect"}; false when absent or unknown.
+bool parseShape(const json& j, bool* ellipse) {
+  if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string()) return false;
+  std::string s = j["shape"].get<std::string>();
+  if (s == "ellipse") *ellipse = true;
+  else if (s == "rect") *ellipse = false;
+  else return false;
+  return true;
+}
+
+bool isDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
+  int w = std::max(1, int(std::lround(spec.size.width)));
+  int h = std::max(1, int(std::lround(spec.size.height)));
+  auto img = Image::create(w, h);
+
+  uint64_t hash = fnv1a(spec.key);
+  float hue = float(hash % 360) + float(spec.frame) * 29.0f;
+  float sat = 0.42f + float((hash >> 16) % 20) / 100.0f;
+  float val = 0.80f + float((hash >> 24) % 14) / 100.0f;
+  Rgb fill = hsv(hue, sat, val);
+  Rgb light = mix(fill, {1, 1, 1}, 0.25f);
+  Rgb border = {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f};
+
+  const float m = float(std::min(w, h));
+  // Below 8 px a shape cannot keep clear corners and an inside; fill the box.
+  const bool tiny = m < 8;
+  const float hw = w * 0.5f, hh = h * 0.5f;
+  const float radius = std::max(3.0f, m * 0.18f);  // >= 3 keeps the corner pixel fully clear
+  const float borderW = std::clamp(m / 24.0f, 1.0f, 4.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float px = x + 0.5f - hw, py = y + 0.5f - hh;
+      float d;
+      if (tiny) d = -m;
+      else if (spec.ellipse) d = ellipseDistance(px, py, hw, hh);
+      else d = roundedRectDistance(px, py, hw, hh, radius);
+      float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+      if (cover <= 0) continue;
+      Rgb inside = mix(light, fill, float(y) / float(std::max(1, h - 1)));
+      float edge = tiny ? 0.0f : std::clamp(d + borderW + 0.5f, 0.0f, 1.0f);
+      writePixel(*img, x, y, mix(inside, border, edge), cover);
+    }
+  }
+
+  // Frames: a dot walks round the middle so that an animation shows even without text.
+  if (spec.frame > 0 && m >= 24) {
+    int n = std::max(1, spec.frames);
+    float a = 2 * kPi * float((spec.frame - 1) % n) / float(n);
+    float orbit = m * 0.30f, dr = std::max(2.0f, m * 0.07f);
+    float cx = hw + orbit * std::sin(a), cy = hh - orbit * std::cos(a);  // from the top, clockwise
+    for (int y = std::max(0, int(cy - dr - 1)); y < std::min(h, int(cy + dr + 2)); ++y)
+      for (int x = std::max(0, int(cx - dr - 1)); x < std::min(w, int(cx + dr + 2)); ++x) {
+        float t = std::clamp(dr + 0.5f - std::hypot(x + 0.5f - cx, y + 0.5f - cy), 0.0f, 1.0f);
+        uint8_t* p = img->row(y) + x * 4;
+        if (t <= 0 || p[3] == 0) continue;
+        float al = p[3] / 255.0f;
+        for (int k = 0; k < 3; ++k) {
+          float c = (k == 0 ? border.r : k == 1 ? border.g : border.b) * al * 255.0f;
+          p[k] = uint8_t(std::lround(p[k] + (c - p[k]) * t));
+        }
+      }
+  }
+
+  // The name, when there is room and a font.
+  std::string text = spec.label;
+  if (!text.empty() && w >= 20 && h >= 14) {
+    int inset = int(std::ceil(borderW)) + (spec.ellipse ? int(m * 0.15f) : 2);
+    int maxW = w - 2 * inset, maxH = h - 2 * inset;
+    TTF_Font* f = nullptr;
+    int want = int(std::min(28.0f, std::max(8.0f, h * 0.26f)));
+    if (maxW > 8 && maxH >= 8 && fitLabel(text, want, maxW, maxH, &f)) {
+      if (SDL_Surface* s = renderText(f, text)) {
+        float lum = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+        Rgb ink = lum > 0.6f ? Rgb{0.12f, 0.12f, 0.14f} : Rgb{1, 1, 1};
+        int ox = (w - s->w) / 2, oy = (h - s->h) / 2;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+          const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+          int ty = oy + y;
+          if (ty < 0 || ty >= h) continue;
+          for (int x = 0; x < s->w; ++x) {
+            int tx = ox + x;
+            if (tx < 0 || tx >= w) continue;
+            float ga = src[x * 4 + 3] / 255.0f;
+            uint8_t* p = img->row(ty) + tx * 4;
+            if (ga <= 0 || p[3] == 0) continue;  // text never leaves the shape
+            float al = p[3] / 255.0f;
+            float inkc[3] = {ink.r, ink.g, ink.b};
+            for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(p[k] + (inkc[k] * al * 255.0f - p[k]) * ga));
+          }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+  img->markChanged();
+  return img;
+}
+
+Assets& assets() {
+  static Assets instance;
+  return instance;
+}
+
+void Assets::ensureManifest() const {
+  if (loaded_) return;
+  // The one instance is never const; loading on first use keeps the queries simple to call.
+  auto* self = const_cast<Assets*>(this);
+  if (files().exists("manifest.json") || !files().exists("res/manifest.json")) self->loadManifest("manifest.json");
+  else self->loadManifest("res/manifest.json");
+}
+
+void Assets::loadManifest(const std::string& name) {
+  loaded_ = true;
+  manifest_ = json::object();
+  defaultSize_ = {64, 64};
+  pictures_.clear();
+  frames_.clear();
+  sounds_.clear();
+  soundStems_.clear();
+  particleFiles_.clear();
+  mergeManifest(name, 0);
+}
+
+void Assets::mergeManifest(const std::string& name, int depth) {
+  if (depth > 8) {
+    files().log("[assets] manifest includes nest too deep at " + name);
+    return;
+  }
+  auto text = files().readText(name);
+  if (!text) {
+    files().log("[assets] no manifest " + name + "; pictures get the default size");
+    return;
+  }
+  json j = json::parse(*text, nullptr, false, true);  // comments allowed: the file is edited by hand
+  if (j.is_discarded() || !j.is_object()) {
+    files().log("[assets] manifest " + name + " is not a JSON object; ignored");
+    return;
+  }
+  auto bad = [&](const std::string& section, const std::string& key, const char* why) {
+    files().log("[assets] " + name + ": " + section + " \"" + key + "\" skipped: " + why);
+  };
+
+  if (j.contains("defaults") && j["defaults"].is_object()) {
+    const json& d = j["defaults"];
+    if (d.contains("pictureSize")) {
+      if (auto s = parseSize(d["pictureSize"])) defaultSize_ = *s;
+      else bad("defaults", "pictureSize", "want [width, height]");
+    }
+  }
+  if (j.contains("pictures") && j["pictures"].is_object()) {
+    for (auto& [key, v] : j["pictures"].items()) {
+      PictureInfo info;
+      const json& sizeJ = v.is_object() && v.contains("size") ? v["size"] : v;
+      auto s = parseSize(sizeJ);
+      if (!s) {
+        bad("picture", key, "want [width, height] or {\"size\": [width, height]}");
+        continue;
+      }
+      info.size = *s;
+      info.shapeGiven = parseShape(v, &info.ellipse);
+      pictures_[FileSystem::normalize(key)] = info;
+    }
+  }
+  if (j.contains("frames") && j["frames"].is_object()) {
+    for (auto& [key, v] : j["frames"].items()) {
+      FrameInfo info;
+      if (!v.is_object() || !v.contains("count") || !v["count"].is_number_integer() || v["count"].get<int>() < 1) {
+        bad("frames", key, "want {\"count\": n, \"size\": [width, height]}");
+        continue;
+      }
+      info.count = v["count"].get<int>();
+      auto s = v.contains("size") ? parseSize(v["size"]) : std::optional<Size>(defaultSize_);
+      if (!s) {
+        bad("frames", key, "size wants [width, height]");
+        continue;
+      }
+      info.size = *s;
+      info.shapeGiven = parseShape(v, &info.ellipse);
+      frames_[FileSystem::normalize(key)] = info;
+    }
+  }
+  if (j.contains("sounds") && j["sounds"].is_object()) {
+    for (auto& [key, v] : j["sounds"].items()) {
+      if (!v.is_number() || v.get<double>() < 0) {
+        bad("sound", key, "want a length in seconds");
+        continue;
+      }
+      std::string k = FileSystem::normalize(key);
+      sounds_[k] = v.get<double>();
+      soundStems_[stem(k)] = v.get<double>();
+    }
+  }
+  if (j.contains("particles") && j["particles"].is_object()) {
+    if (!manifest_.contains("particles")) manifest_["particles"] = json::object();
+    for (auto& [key, v] : j["particles"].items()) {
+      if (!v.is_object()) {
+        bad("particles", key, "want an object");
+        continue;
+      }
+      manifest_["particles"][key] = v;
+    }
+  }
+  if (j.contains("include")) {
+    if (!j["include"].is_array()) {
+      bad("include", "", "want a list of file names");
+    } else {
+      for (auto& inc : j["include"])
+        if (inc.is_string()) mergeManifest(inc.get<std::string>(), depth + 1);
+    }
+  }
+}
+
+std::string Assets::manifestKey(const std::string& path) const {
+  std::string n = FileSystem::normalize(path);
+  if (pictures_.count(n) || frames_.count(n)) return n;
+  for (auto& p : files().searchPaths())
+    if (n.rfind(p, 0) == 0) return n.substr(p.size());
+  return n;
+}
+
+const std::pair<const std::string, Assets::FrameInfo>* Assets::frameOf(const std::string& key, int* frame) const {
+  const std::pair<const std::string, FrameInfo>* best = nullptr;
+  // Keys sort before their extensions, so walk back from the name: the longest prefix wins.
+  auto it = frames_.upper_bound(key);
+  while (it != frames_.begin()) {
+    --it;
+    const std::string& k = it->first;
+    if (key.rfind(k, 0) != 0) {
+      if (k.empty() || k[0] != key[0]) break;
+      continue;
+    }
+    std::string rest = key.substr(k.size());
+    size_t dot = rest.find('.');
+    std::string num = rest.substr(0, dot);
+    if (dot == std::string::npos || !isDigits(num) || rest.find('/', dot) != std::string::npos) continue;
+    if (!best || k.size() > best->first.size()) {
+      best = &*it;
+      *frame = std::stoi(num);
+    }
+  }
+  return best;
+}
+
+ImagePtr Assets::picture(const std::string& path) {
+  ensureManifest();
+  std::string n = FileSystem::normalize(path);
+  if (auto it = cache_.find(n); it != cache_.end()) return it->second;
+
+  if (!n.empty() && !n.ends_with("/")) {
+    if (auto bytes = files().read(n)) {
+      std::string error;
+      if (auto img = Image::decode(bytes->data(), bytes->size(), &error)) {
+        cache_[n] = img;
+        return img;
+      }
+      files().log("[assets] cannot decode " + n + " (" + error + "); drawing a placeholder");
+    }
+  } else {
+    files().log("[assets] not a picture name: \"" + path + "\"; drawing a placeholder");
+  }
+  ImagePtr img = makePlaceholderFor(n);
+  cache_[n] = img;
+  placeholders_.insert(n);
+  return img;
+}
+
+ImagePtr Assets::makePlaceholderFor(const std::string& n) {
+  std::string key = manifestKey(n);
+  PlaceholderSpec spec;
+  spec.key = key;
+  spec.label = stem(baseName(key));
+  bool ellipse = nameSuggestsRound(key);
+  int frame = 0;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    spec.size = it->second.size;
+    if (it->second.shapeGiven) ellipse = it->second.ellipse;
+  } else if (auto* f = frameOf(key, &frame)) {
+    spec.size = f->second.size;
+    spec.key = f->first;  // one base hue for the whole animation
+    spec.frame = frame;
+    spec.frames = f->second.count;
+    std::string owner = baseName(f->first);
+    while (!owner.empty() && (owner.back() == '_' || owner.back() == '-')) owner.pop_back();
+    if (!owner.empty()) spec.label = owner + " " + std::to_string(frame);
+    ellipse = f->second.shapeGiven ? f->second.ellipse : nameSuggestsRound(f->first);
+  } else {
+    spec.size = defaultSize_;
+    if (sizeLogged_.insert(n).second)
+      files().log("[assets] no size for \"" + n + "\" in the manifest; placeholder of " +
+                  std::to_string(int(defaultSize_.width)) + "x" + std::to_string(int(defaultSize_.height)));
+  }
+  spec.ellipse = ellipse;
+  return makePlaceholder(spec);
+}
+
+bool Assets::isPlaceholder(const std::string& path) const {
+  return placeholders_.count(FileSystem::normalize(path)) > 0;
+}
+
+std::optional<Size> Assets::pictureSize(const std::string& path) const {
+  ensureManifest();
+  std::string key = manifestKey(path);
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second.size;
+  int frame = 0;
+  if (auto* f = frameOf(key, &frame)) return f->second.size;
+  return std::nullopt;
+}
+
+int Assets::frameCount(const std::string& folder) const {
+  ensureManifest();
+  std::string key = manifestKey(folder);
+  if (auto it = frames_.find(key); it != frames_.end()) return it->second.count;
+  int n = 0;
+  while (n < 10000 && files().exists(key + std::to_string(n + 1) + ".png")) ++n;
+  return n;
+}
+
+std::optional<double> Assets::soundLength(const std::string& name) const {
+  ensureManifest();
+  std::string k = FileSystem::normalize(name);
+  if (auto it = sounds_.find(k); it != sounds_.end()) return it->second;
+  if (auto it = soundStems_.find(stem(k)); it != soundStems_.end()) return it->second;
+  return std::nullopt;
+}
+
+const json* Assets::particleDefinition(const std::string& nameOrPath) {
+  ensureManifest();
+  std::string n = FileSystem::normalize(nameOrPath);
+  if (n.empty()) return nullptr;
+  bool isFile = n.find('/') != std::string::npos || n.ends_with(".json");
+  if (!isFile) {
+    if (manifest_.contains("particles") && manifest_["particles"].contains(n)) return &manifest_["particles"][n];
+    n = "particles/" + n + ".json";
+  }
+  auto it = particleFiles_.find(n);
+  if (it == particleFiles_.end()) {
+    json def;  // null: unknown, remembered so that it is logged once
+    if (!files().exists(n)) {
+      files().log("[assets] unknown particle effect \"" + nameOrPath + "\"");
+    } else if (auto text = files().readText(n)) {
+      def = json::parse(*text, nullptr, false, true);
+      if (def.is_discarded() || !def.is_object()) {
+        files().log("[assets] particle file " + n + " is not a JSON object");
+        def = nullptr;
+      }
+    }
+    it = particleFiles_.emplace(n, std::move(def)).first;
+  }
+  return it->second.is_object() ? &it->second : nullptr;
+}
+
+void Assets::clearCache() {
+  cache_.clear();
+  placeholders_.clear();
+}
+
+void Assets::reset() {
+  clearCache();
+  manifest_ = json::object();
+  loaded_ = false;
+  defaultSize_ = {64, 64};
+  pictures_.clear();
+  frames_.clear();
+  sounds_.clear();
+  soundStems_.clear();
+  sizeLogged_.clear();
+  particleFiles_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,808 @@
+#include "engine/soft_renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/engine.h"
+
+namespace eng {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Pixels: bytes R,G,B,A in memory, read as one little-endian word R | G<<8 | B<<16 | A<<24.
+
+inline uint32_t ld(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void st(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Every channel times k/256, k in 0..256.
+inline uint32_t mulPairs(uint32_t p, uint32_t k) {
+  uint32_t rb = (((p & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu;
+  uint32_t ag = (((p >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Every channel times f/255 (f in 0..255), rounded.
+inline uint32_t scale255(uint32_t p, uint32_t f) {
+  uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// a + (b - a) * f/256, f in 0..255.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t g = 256 - f;
+  uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+enum class Op : uint8_t { Normal, Additive, Erase, Copy };
+
+Op opOf(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return Op::Additive;
+    case BlendMode::Erase: return Op::Erase;
+    default: return Op::Normal;
+  }
+}
+
+template <Op op>
+[[gnu::always_inline]] inline void put(uint8_t* d, uint32_t s) {
+  if constexpr (op == Op::Copy) {
+    st(d, s);
+  } else if constexpr (op == Op::Normal) {
+    uint32_t a = s >> 24;
+    if (a == 255) st(d, s);
+    else if (a) st(d, s + scale255(ld(d), 255 - a));
+  } else if constexpr (op == Op::Erase) {
+    uint32_t a = s >> 24;
+    if (a == 255) st(d, 0);
+    else if (a) st(d, scale255(ld(d), 255 - a));
+  } else {
+    if (!(s & 0x00FFFFFFu)) return;
+    uint32_t dv = ld(d);
+    uint32_t r = std::min(255u, (dv & 255) + (s & 255));
+    uint32_t g = std::min(255u, ((dv >> 8) & 255) + ((s >> 8) & 255));
+    uint32_t b = std::min(255u, ((dv >> 16) & 255) + ((s >> 16) & 255));
+    st(d, r | g << 8 | b << 16 | (dv & 0xFF000000u));
+  }
+}
+
+struct NoTint {
+  uint32_t operator()(uint32_t s) const { return s; }
+};
+struct AlphaTint {
+  uint32_t k;
+  uint32_t operator()(uint32_t s) const { return mulPairs(s, k); }
+};
+struct ColorTint {
+  uint32_t kr, kg, kb, ka;
+  uint32_t operator()(uint32_t s) const {
+    return ((s & 255) * kr >> 8) | ((((s >> 8) & 255) * kg >> 8) << 8) | ((((s >> 16) & 255) * kb >> 8) << 16) |
+           (((s >> 24) * ka >> 8) << 24);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  Box meet(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+  Box join(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+};
+
+// Where rasterized pixels go: `px` is canvas pixel (ox, oy).
+struct Target {
+  uint8_t* px;
+  size_t stride;
+  int ox, oy;
+  uint8_t* at(int x, int y) const { return px + size_t(y - oy) * stride + size_t(x - ox) * 4; }
+};
+
+struct Edge {
+  float x0, y0, y1, dxdy;  // y0 < y1
+  int dir;
+};
+
+enum class Kind : uint8_t { Picture, Fill, Layer };
+enum class Sampling : uint8_t { Copy, Bilinear };
+enum class TintKind : uint8_t { None, Alpha, Color };
+
+struct Cmd {
+  Kind kind;
+  Op op;
+  Box box;  // canvas pixels that may change
+  // Picture
+  const Image* image = nullptr;
+  PixelRect src;
+  Sampling sampling = Sampling::Copy;
+  TintKind tintKind = TintKind::None;
+  uint32_t k[4] = {256, 256, 256, 256};  // premultiplied tint factors r, g, b, a
+  int dx = 0, dy = 0;                     // Copy: canvas = image + (dx, dy)
+  double ia = 1, ib = 0, ic = 0, id = 1, itx = 0, ity = 0;  // canvas to image
+  // Fill
+  uint32_t color = 0;
+  int edgeStart = 0, edgeCount = 0;
+  // Layer
+  int contentList = -1, maskList = -1, threshold = 0, slot = -1;
+  bool inverted = false;
+};
+
+struct List {
+  std::vector<Cmd> cmds;
+  Box bounds;
+};
+
+struct LayerBuffers {
+  std::vector<uint8_t> content, mask;
+  int w = 0, h = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A small fixed pool; the calling thread works too.
+
+class BandPool {
+ public:
+  static BandPool& get() {
+    static BandPool pool;
+    return pool;
+  }
+  int size() const { return int(workers_.size()) + 1; }
+
+  void run(int tasks, const std::function<void(int)>& fn) {
+    if (workers_.empty() || tasks <= 1) {
+      for (int i = 0; i < tasks; ++i) fn(i);
+      return;
+    }
+    std::lock_guard one(runMutex_);
+    {
+      std::lock_guard lk(m_);
+      job_ = &fn;
+      tasks_ = tasks;
+      next_.store(0);
+      finished_ = 0;
+      ++generation_;
+    }
+    cv_.notify_all();
+    work();
+    std::unique_lock lk(m_);
+    done_.wait(lk, [&] { return finished_ == workers_.size(); });
+    job_ = nullptr;
+  }
+
+ private:
+  BandPool() {
+    unsigned hw = std::thread::hardware_concurrency();
+    int n = int(std::clamp(hw, 1u, 8u)) - 1;
+    for (int i = 0; i < n; ++i) workers_.emplace_back([this] { loop(); });
+  }
+  ~BandPool() {
+    {
+      std::lock_guard lk(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : workers_) t.join();
+  }
+  void work() {
+    for (int i; (i = next_.fetch_add(1)) < tasks_;) (*job_)(i);
+  }
+  void loop() {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lk(m_);
+        cv_.wait(lk, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+      }
+      work();
+      {
+        std::lock_guard lk(m_);
+        ++finished_;
+      }
+      done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> workers_;
+  std::mutex runMutex_, m_;
+  std::condition_variable cv_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  int tasks_ = 0;
+  std::atomic<int> next_{0};
+  size_t finished_ = 0;
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Rows.
+
+template <Op op, class T>
+[[gnu::always_inline]] inline void copyRow(const uint8_t* s, uint8_t* d, int n, T tint) {
+  int i = 0;
+  if constexpr (op == Op::Normal && std::is_same_v<T, NoTint>) {
+    // Runs of four: opaque ones are copied, clear ones skipped.
+    for (; i + 4 <= n; i += 4, s += 16, d += 16) {
+      uint32_t p0 = ld(s), p1 = ld(s + 4), p2 = ld(s + 8), p3 = ld(s + 12);
+      if (((p0 & p1 & p2 & p3) >> 24) == 255) {
+        std::memcpy(d, s, 16);
+      } else if (p0 | p1 | p2 | p3) {
+        put<op>(d, p0);
+        put<op>(d + 4, p1);
+        put<op>(d + 8, p2);
+        put<op>(d + 12, p3);
+      }
+    }
+  }
+  for (; i < n; ++i, s += 4, d += 4) {
+    uint32_t v = ld(s);
+    if (v) put<op>(d, tint(v));
+  }
+}
+
+inline uint64_t ld64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Bilinear mix of a 2 x 2 block given as two rows of two pixels (left in the low word), by
+// horizontal weight fx then vertical weight fy (both of 256); the same integer steps as `lerp`.
+[[gnu::always_inline]] inline uint32_t bilerp(uint64_t top, uint64_t bottom, uint32_t fx, uint32_t fy) {
+  if (!(top | bottom)) return 0;
+  if (top == bottom && uint32_t(top) == uint32_t(top >> 32)) return uint32_t(top);  // flat colour
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);     // p00 | p10
+  __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);  // p01 | p11
+  __m128i left = _mm_unpacklo_epi64(t, b), right = _mm_unpackhi_epi64(t, b);
+  __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - fx))),
+                                           _mm_mullo_epi16(right, _mm_set1_epi16(short(fx)))),
+                             8);  // top' | bottom'
+  __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(h, _mm_set1_epi16(short(256 - fy))),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi64(h, h), _mm_set1_epi16(short(fy)))),
+                             8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+#else
+  return lerp(lerp(uint32_t(top), uint32_t(top >> 32), fx), lerp(uint32_t(bottom), uint32_t(bottom >> 32), fx), fy);
+#endif
+}
+
+struct Sampler {
+  const uint8_t* base;
+  size_t stride;
+  int x0, y0, x1, y1;  // inclusive texel bounds
+
+  // Bilinear at image point (u, v) in 16.16 fixed point; texel centres sit at +0.5. Without
+  // clamping the caller guarantees that the 2 x 2 footprint lies inside the bounds.
+  template <bool clamp>
+  [[gnu::always_inline]] uint32_t at(int32_t u, int32_t v) const {
+    int32_t ub = u - 32768, vb = v - 32768;
+    int xa = ub >> 16, ya = vb >> 16;
+    uint32_t fx = uint32_t(ub >> 8) & 255, fy = uint32_t(vb >> 8) & 255;
+    if constexpr (clamp) {
+      int xb = std::clamp(xa + 1, x0, x1), yb = std::clamp(ya + 1, y0, y1);
+      xa = std::clamp(xa, x0, x1);
+      ya = std::clamp(ya, y0, y1);
+      const uint8_t* ra = base + size_t(ya) * stride;
+      const uint8_t* rb = base + size_t(yb) * stride;
+      uint64_t top = ld(ra + xa * 4) | uint64_t(ld(ra + xb * 4)) << 32;
+      uint64_t bottom = ld(rb + xa * 4) | uint64_t(ld(rb + xb * 4)) << 32;
+      return bilerp(top, bottom, fx, fy);
+    } else {
+      const uint8_t* ra = base + size_t(ya) * stride + size_t(xa) * 4;
+      return bilerp(ld64(ra), ld64(ra + stride), fx, fy);
+    }
+  }
+};
+
+template <Op op, bool clamp, class T>
+[[gnu::always_inline]] inline void sampleRow(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                             uint8_t* d, int n, T tint) {
+  const Sampler local = sm;  // in registers: the byte stores below could alias anything else
+  for (int i = 0; i < n; ++i, d += 4, u += du, v += dv) {
+    uint32_t s = local.at<clamp>(u, v);
+    if (s) put<op>(d, tint(s));
+  }
+}
+
+template <class F>
+void withOp(Op op, F&& f) {
+  switch (op) {
+    case Op::Normal: f(std::integral_constant<Op, Op::Normal>{}); break;
+    case Op::Additive: f(std::integral_constant<Op, Op::Additive>{}); break;
+    case Op::Erase: f(std::integral_constant<Op, Op::Erase>{}); break;
+    case Op::Copy: f(std::integral_constant<Op, Op::Copy>{}); break;
+  }
+}
+
+template <class F>
+void withTint(const Cmd& c, F&& f) {
+  switch (c.tintKind) {
+    case TintKind::None: f(NoTint{}); break;
+    case TintKind::Alpha: f(AlphaTint{c.k[3]}); break;
+    case TintKind::Color: f(ColorTint{c.k[0], c.k[1], c.k[2], c.k[3]}); break;
+  }
+}
+
+void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
+  const Image& img = *c.image;
+  const size_t stride = size_t(img.width()) * 4;
+  if (c.sampling == Sampling::Copy) {
+    int n = clip.x1 - clip.x0;
+    withOp(c.op, [&](auto opc) {
+      withTint(c, [&](auto tint) {
+        for (int y = clip.y0; y < clip.y1; ++y) {
+          const uint8_t* s = img.data() + size_t(y - c.dy) * stride + size_t(clip.x0 - c.dx) * 4;
+          copyRow<decltype(opc)::value>(s, t.at(clip.x0, y), n, tint);
+        }
+      });
+    });
+    return;
+  }
+  Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
+  const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
+  const int32_t du = int32_t(std::lround(c.ia * 65536.0)), dv = int32_t(std::lround(c.ib * 65536.0));
+  // Inner pixels sample 2 x 2 texels inside the source without clamping; the margin covers the
+  // drift of the fixed-point steps along a row.
+  constexpr double margin = 0.25;
+  withOp(c.op, [&](auto opc) {
+    constexpr Op op = decltype(opc)::value;
+    withTint(c, [&](auto tint) {
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        double cy = y + 0.5;
+        double ur = c.ic * cy + c.itx, vr = c.id * cy + c.ity;
+        // The pixel centres x + 0.5 of this row whose image point lies in [u0,u1) x [v0,v1).
+        auto span = [&](double u0, double u1, double v0, double v1, int& xs, int& xe) {
+          double lo = -1e30, hi = 1e30;
+          auto limit = [&](double slope, double at0, double mn, double mx) {
+            if (std::fabs(slope) < 1e-12) {
+              if (at0 < mn || at0 >= mx) hi = -1e30;
+              return;
+            }
+            double a = (mn - at0) / slope, b = (mx - at0) / slope;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+          };
+          limit(c.ia, ur, u0, u1);
+          limit(c.ib, vr, v0, v1);
+          xs = std::max(clip.x0, int(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9)));
+          xe = std::min(clip.x1, int(std::clamp(std::ceil(hi - 0.5), -1e9, 1e9)));
+          if (hi <= lo || xe < xs) xe = xs;
+        };
+        int xs, xe, is, ie;
+        span(u0s, u1s, v0s, v1s, xs, xe);
+        if (xe <= xs) continue;
+        span(u0s + 0.5 + margin, u1s - 0.5 - margin, v0s + 0.5 + margin, v1s - 0.5 - margin, is, ie);
+        is = std::clamp(is, xs, xe);
+        ie = std::clamp(ie, is, xe);
+        if (ie == is) is = ie = xe;
+        auto fixedAt = [&](int x, int32_t& u, int32_t& v) {
+          double cx = x + 0.5;
+          u = int32_t(std::lround((c.ia * cx + ur) * 65536.0));
+          v = int32_t(std::lround((c.ib * cx + vr) * 65536.0));
+        };
+        int32_t u, v;
+        if (is > xs) {
+          fixedAt(xs, u, v);
+          sampleRow<op, true>(sm, u, v, du, dv, t.at(xs, y), is - xs, tint);
+        }
+        if (ie > is) {
+          fixedAt(is, u, v);
+          sampleRow<op, false>(sm, u, v, du, dv, t.at(is, y), ie - is, tint);
+        }
+        if (xe > ie) {
+          fixedAt(ie, u, v);
+          sampleRow<op, true>(sm, u, v, du, dv, t.at(ie, y), xe - ie, tint);
+        }
+      }
+    });
+  });
+}
+
+template <Op op>
+void fillSpan(uint8_t* d, int n, uint32_t color) {
+  if constexpr (op == Op::Copy || op == Op::Normal) {
+    if (op == Op::Copy || (color >> 24) == 255) {
+      for (int i = 0; i < n; ++i, d += 4) st(d, color);
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i, d += 4) put<op>(d, color);
+}
+
+void drawFill(const Cmd& c, const std::vector<Edge>& edges, const Target& t, const Box& clip) {
+  struct Crossing {
+    float x;
+    int dir;
+  };
+  std::vector<Crossing> xs;
+  xs.reserve(16);
+  const Edge* e0 = edges.data() + c.edgeStart;
+  withOp(c.op, [&](auto opc) {
+    for (int y = clip.y0; y < clip.y1; ++y) {
+      float cy = y + 0.5f;
+      xs.clear();
+      for (int i = 0; i < c.edgeCount; ++i) {
+        const Edge& e = e0[i];
+        if (cy >= e.y0 && cy < e.y1) xs.push_back({e.x0 + (cy - e.y0) * e.dxdy, e.dir});
+      }
+      if (xs.size() < 2) continue;
+      std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+      int winding = 0;
+      float start = 0;
+      for (const Crossing& k : xs) {
+        int before = winding;
+        winding += k.dir;
+        if (before == 0 && winding != 0) {
+          start = k.x;
+        } else if (before != 0 && winding == 0) {
+          int a = std::max(clip.x0, int(std::ceil(start - 0.5f)));
+          int b = std::min(clip.x1, int(std::ceil(k.x - 0.5f)));
+          if (b > a) fillSpan<decltype(opc)::value>(t.at(a, y), b - a, c.color);
+        }
+      }
+    }
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct SoftRenderer::Recording {
+  std::vector<List> lists{1};
+  std::vector<Edge> edges;
+  std::vector<LayerBuffers> layers;
+  std::vector<std::shared_ptr<const Image>> keep;  // pictures a caller might drop before the flush
+  int current = 0;
+  int layerCount = 0;
+  long work = 0;
+
+  void reset() {
+    lists.resize(1);
+    lists[0].cmds.clear();
+    lists[0].bounds = {};
+    edges.clear();
+    keep.clear();
+    current = 0;
+    layerCount = 0;
+    work = 0;
+  }
+  void add(Cmd c) {
+    List& l = lists[size_t(current)];
+    l.bounds = l.bounds.join(c.box);
+    work += c.box.area();
+    l.cmds.push_back(c);
+  }
+  int newList() {
+    lists.emplace_back();
+    return int(lists.size()) - 1;
+  }
+
+  void exec(int list, const Target& t, const Box& clip) const {
+    for (const Cmd& c : lists[size_t(list)].cmds) {
+      Box b = c.box.meet(clip);
+      if (b.empty()) continue;
+      switch (c.kind) {
+        case Kind::Picture: drawPicture(c, t, b); break;
+        case Kind::Fill: drawFill(c, edges, t, b); break;
+        case Kind::Layer: execLayer(c, t, b); break;
+      }
+    }
+  }
+
+  void execLayer(const Cmd& c, const Target& t, const Box& b) const {
+    const LayerBuffers& lb = layers[size_t(c.slot)];
+    size_t stride = size_t(lb.w) * 4;
+    // Each band owns its rows of the layer buffers.
+    Target ct{const_cast<uint8_t*>(lb.content.data()), stride, c.box.x0, c.box.y0};
+    Target mt{const_cast<uint8_t*>(lb.mask.data()), stride, c.box.x0, c.box.y0};
+    size_t rowBytes = size_t(b.x1 - b.x0) * 4;
+    for (int y = b.y0; y < b.y1; ++y) {
+      std::memset(ct.at(b.x0, y), 0, rowBytes);
+      std::memset(mt.at(b.x0, y), 0, rowBytes);
+    }
+    exec(c.maskList, mt, b);
+    exec(c.contentList, ct, b);
+    withOp(c.op, [&](auto opc) {
+      for (int y = b.y0; y < b.y1; ++y) {
+        const uint8_t* s = ct.at(b.x0, y);
+        const uint8_t* m = mt.at(b.x0, y);
+        uint8_t* d = t.at(b.x0, y);
+        for (int x = b.x0; x < b.x1; ++x, s += 4, m += 4, d += 4) {
+          bool pass = int(m[3]) > c.threshold;
+          if (pass == c.inverted) continue;
+          uint32_t v = ld(s);
+          if (v) put<decltype(opc)::value>(d, v);
+        }
+      }
+    });
+  }
+
+  // Sizes the buffers of every layer in `list` and below.
+  void prepare(int list) {
+    for (Cmd& c : lists[size_t(list)].cmds) {
+      if (c.kind != Kind::Layer) continue;
+      c.slot = layerCount++;
+      if (layers.size() < size_t(layerCount)) layers.resize(size_t(layerCount));
+      LayerBuffers& lb = layers[size_t(c.slot)];
+      lb.w = c.box.x1 - c.box.x0;
+      lb.h = c.box.y1 - c.box.y0;
+      size_t bytes = size_t(lb.w) * lb.h * 4;
+      lb.content.resize(bytes);
+      lb.mask.resize(bytes);
+      prepare(c.maskList);
+      prepare(c.contentList);
+    }
+  }
+};
+
+SoftRenderer::SoftRenderer(ImagePtr target) : rec_(std::make_unique<Recording>()) {
+  target_ = target ? std::move(target) : Image::create(0, 0);
+  canvas_ = target_->size();
+  setView({0, 0, canvas_.width, canvas_.height});
+}
+
+SoftRenderer::SoftRenderer(Size canvas) : canvas_(canvas), rec_(std::make_unique<Recording>()) {
+  canvas_.width = std::max(0.0f, std::floor(canvas_.width));
+  canvas_.height = std::max(0.0f, std::floor(canvas_.height));
+  setView({0, 0, canvas_.width, canvas_.height});
+}
+
+SoftRenderer::~SoftRenderer() = default;
+
+void SoftRenderer::setTarget(ImagePtr target) {
+  if (target && target->size() == canvas_) target_ = std::move(target);
+}
+
+int SoftRenderer::poolSize() { return BandPool::get().size(); }
+
+void SoftRenderer::beginFrame(std::optional<Color4B> clearColor) {
+  rec_->reset();
+  if (clearColor) clear(*clearColor);
+}
+
+void SoftRenderer::endFrame() {
+  if (target_) flushInto(*target_, 0, 0);
+  else rec_->reset();
+}
+
+void SoftRenderer::clear(Color4B c) {
+  Cmd cmd{};
+  cmd.kind = Kind::Fill;
+  cmd.op = Op::Copy;
+  cmd.box = {0, 0, int(canvas_.width), int(canvas_.height)};
+  cmd.color = uint32_t((c.r * c.a + 127) / 255) | uint32_t((c.g * c.a + 127) / 255) << 8 |
+              uint32_t((c.b * c.a + 127) / 255) << 16 | uint32_t(c.a) << 24;
+  // Two edges spanning the canvas.
+  cmd.edgeStart = int(rec_->edges.size());
+  float h = canvas_.height, w = canvas_.width;
+  rec_->edges.push_back({0, 0, h, 0, 1});
+  rec_->edges.push_back({w, 0, h, 0, -1});
+  cmd.edgeCount = 2;
+  rec_->add(cmd);
+}
+
+PixelRect SoftRenderer::recordedBounds() const {
+  Box b = rec_->lists[0].bounds;
+  if (b.empty()) return {};
+  return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+}
+
+void SoftRenderer::flushInto(Image& image, int originX, int originY) {
+  Recording& r = *rec_;
+  Box clip = Box{originX, originY, originX + image.width(), originY + image.height()}.meet(
+      {0, 0, int(canvas_.width), int(canvas_.height)});
+  if (!clip.empty() && !r.lists[0].cmds.empty()) {
+    r.layerCount = 0;
+    r.prepare(0);
+    Target t{image.data(), size_t(image.width()) * 4, originX, originY};
+    int rows = clip.y1 - clip.y0;
+    int threads = threads_ > 0 ? threads_ : BandPool::get().size();
+    // Bands only pay off on real frames; small stamps stay on this thread.
+    int bands = (threads > 1 && r.work > 200000) ? std::min(rows / 8, threads * 4) : 1;
+    if (bands <= 1) {
+      r.exec(0, t, clip);
+    } else {
+      auto band = [&](int i) {
+        Box b = clip;
+        b.y0 = clip.y0 + int(int64_t(rows) * i / bands);
+        b.y1 = clip.y0 + int(int64_t(rows) * (i + 1) / bands);
+        r.exec(0, t, b);
+      };
+      if (threads_ > 0 && threads_ < BandPool::get().size()) {
+        // A smaller share of the pool: run the bands in `threads_` groups.
+        std::function<void(int)> group = [&](int g) {
+          for (int i = g; i < bands; i += threads_) band(i);
+        };
+        BandPool::get().run(threads_, group);
+      } else {
+        std::function<void(int)> fn = band;
+        BandPool::get().run(bands, fn);
+      }
+    }
+  }
+  image.markChanged();
+  r.reset();
+}
+
+void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const Affine& m, const Tint& tint,
+                               BlendMode blend) {
+  Cmd c{};
+  c.kind = Kind::Picture;
+  c.op = opOf(blend);
+  c.image = &image;
+  c.src = src;
+  // Premultiplied tint factors.
+  auto k = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); };
+  float a = std::clamp(tint.a, 0.0f, 1.0f);
+  c.k[0] = k(tint.r * a);
+  c.k[1] = k(tint.g * a);
+  c.k[2] = k(tint.b * a);
+  c.k[3] = k(a);
+  if (c.k[3] == 0) return;
+  if (c.k[0] == 256 && c.k[1] == 256 && c.k[2] == 256 && c.k[3] == 256) c.tintKind = TintKind::None;
+  else if (c.k[0] == c.k[3] && c.k[1] == c.k[3] && c.k[2] == c.k[3]) c.tintKind = TintKind::Alpha;
+  else c.tintKind = TintKind::Color;
+  Box canvas{0, 0, int(canvas_.width), int(canvas_.height)};
+  if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::round(m.tx) && m.ty == std::round(m.ty)) {
+    c.sampling = Sampling::Copy;
+    c.dx = int(m.tx);
+    c.dy = int(m.ty);
+    c.box = Box{src.x + c.dx, src.y + c.dy, src.x + src.width + c.dx, src.y + src.height + c.dy}.meet(canvas);
+  } else {
+    c.sampling = Sampling::Bilinear;
+    Rect r = m.applyRect({float(src.x), float(src.y), float(src.width), float(src.height)});
+    c.box = Box{int(std::floor(std::max(-1e9f, r.minX()))), int(std::floor(std::max(-1e9f, r.minY()))),
+                int(std::ceil(std::min(1e9f, r.maxX()))), int(std::ceil(std::min(1e9f, r.maxY())))}
+                .meet(canvas);
+    // Inverse in double: spans are computed from it per row.
+    double det = double(m.a) * m.d - double(m.b) * m.c;
+    if (std::fabs(det) < 1e-12) return;
+    double id = 1.0 / det;
+    c.ia = m.d * id;
+    c.ib = -m.b * id;
+    c.ic = -m.c * id;
+    c.id = m.a * id;
+    c.itx = (double(m.c) * m.ty - double(m.d) * m.tx) * id;
+    c.ity = (double(m.b) * m.tx - double(m.a) * m.ty) * id;
+  }
+  if (c.box.empty()) return;
+  if (rec_->keep.empty() || rec_->keep.back().get() != &image)
+    if (auto held = image.weak_from_this().lock()) rec_->keep.push_back(std::move(held));
+  rec_->add(c);
+}
+
+void SoftRenderer::canvasFill(std::span<const Vec2> points, std::span<const int> counts, const Tint& color,
+                              BlendMode blend) {
+  Cmd c{};
+  c.kind = Kind::Fill;
+  c.op = opOf(blend);
+  float a = std::clamp(color.a, 0.0f, 1.0f);
+  auto ch = [a](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * a * 255.0f)); };
+  c.color = ch(color.r) | ch(color.g) << 8 | ch(color.b) << 16 | uint32_t(std::lround(a * 255.0f)) << 24;
+  if ((c.color >> 24) == 0) return;
+  c.edgeStart = int(rec_->edges.size());
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  size_t at = 0;
+  for (int n : counts) {
+    if (n < 0 || at + size_t(n) > points.size()) break;
+    for (int i = 0; i < n; ++i) {
+      Vec2 p = points[at + size_t(i)], q = points[at + size_t((i + 1) % n)];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+      if (p.y == q.y || !std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+      int dir = q.y > p.y ? 1 : -1;
+      if (dir < 0) std::swap(p, q);
+      rec_->edges.push_back({p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y), dir});
+    }
+    at += size_t(n);
+  }
+  c.edgeCount = int(rec_->edges.size()) - c.edgeStart;
+  if (c.edgeCount < 2) return;
+  Box canvas{0, 0, int(canvas_.width), int(canvas_.height)};
+  c.box = Box{int(std::floor(std::max(-1e9f, x0))), int(std::floor(std::max(-1e9f, y0))),
+              int(std::ceil(std::min(1e9f, x1))), int(std::ceil(std::min(1e9f, y1)))}
+              .meet(canvas);
+  if (c.box.empty()) return;
+  rec_->add(c);
+}
+
+void SoftRenderer::drawClipped(const DrawFn& stencil, const DrawFn& content, float alphaThreshold, bool inverted) {
+  Recording& r = *rec_;
+  int parent = r.current;
+  int maskList = r.newList();
+  r.current = maskList;
+  auto override = blendOverride();
+  setBlendOverride(std::nullopt);  // the stencil is a shape, not a brush
+  if (stencil) stencil(*this);
+  setBlendOverride(override);
+  int contentList = r.newList();
+  r.current = contentList;
+  if (content) content(*this);
+  r.current = parent;
+  int threshold = std::clamp(int(std::floor(alphaThreshold * 255.0f + 1e-3f)), -1, 255);
+  Box box = r.lists[size_t(contentList)].bounds;
+  if (!inverted && threshold >= 0) box = box.meet(r.lists[size_t(maskList)].bounds);
+  if (box.empty()) return;
+  Cmd c{};
+  c.kind = Kind::Layer;
+  c.op = opOf(effective(BlendMode::Normal));
+  c.box = box;
+  c.contentList = contentList;
+  c.maskList = maskList;
+  c.threshold = threshold;
+  c.inverted = inverted;
+  // The layer's own work is counted by its lists already.
+  r.add(c);
+  r.work -= box.area();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ImagePtr renderNodes(std::span<Node* const> nodes, const Rect& world, Size pixels, Color4B background) {
+  int w = std::max(0, int(std::lround(pixels.width))), h = std::max(0, int(std::lround(pixels.height)));
+  auto img = Image::create(w, h);
+  if (w == 0 || h == 0) return img;
+  SoftRenderer r(img);
+  r.setView(world);
+  r.beginFrame(background);
+  for (Node* n : nodes)
+    if (n) engine().guard([&] { r.visit(*n, Affine::identity(), Tint{}); });
+  r.endFrame();
+  return img;
+}
+
+ImagePtr renderToImage(Node& root, const Rect& world, Size pixels, Color4B background) {
+  Node* one = &root;
+  return renderNodes(std::span<Node* const>(&one, 1), world, pixels, background);
+}
+
+ImagePtr screenshot(std::optional<Size> pixels) {
+  const Node::Ptr& scene = engine().runningScene();
+  if (!scene) return nullptr;
+  Size design = designSize();
+  return renderToImage(*scene, {0, 0, design.width, design.height}, pixels.value_or(design), {0, 0, 0, 255});
+}
+
+bool saveScreenshot(const std::string& path, std::optional<Size> pixels, std::string* error) {
+  ImagePtr img = screenshot(pixels);
+  if (!img) {
+    if (error) *error = "no running scene";
+    return false;
+  }
+  return img->savePNG(path, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,211 @@
+#include "zk/datadir.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/engine.h"
+
+namespace fs = std::filesystem;
+
+namespace zk {
+
+namespace {
+
+std::string& configuredDir() {
+  static std::string d;
+  return d;
+}
+
+WriteFaultHook& faultHook() {
+  static WriteFaultHook h;
+  return h;
+}
+
+bool faultAt(WriteStage s, const std::string& path) {
+  auto& h = faultHook();
+  return h && h(s, path);
+}
+
+std::string errnoText(const std::string& what, const std::string& path, int err) {
+  return what + " " + path + ": " + std::strerror(err);
+}
+
+bool ensureParent(const std::string& path, std::string* error) {
+  fs::path parent = fs::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  fs::create_directories(parent, ec);
+  if (ec) {
+    if (error) *error = "cannot create folder " + parent.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+// Writes all of data; false with errno set on failure.
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void syncFolder(const std::string& path) {
+  // Makes the rename itself durable; best effort, the new file is already whole.
+  fs::path parent = fs::path(path).parent_path();
+  int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace
+
+void setDataDir(const std::string& dir) { configuredDir() = dir; }
+
+std::string defaultDataDir() {
+  // Lets test runs and CI keep their writes out of the user's folder.
+  const char* forced = std::getenv("LAVIRA_DATA_DIR");
+  if (forced && *forced) return forced;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return (fs::path(xdg) / "lavira").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / "lavira").string();
+  return "lavira-data";
+}
+
+std::string dataDir() { return configuredDir().empty() ? defaultDataDir() : configuredDir(); }
+
+std::string dataPath(const std::string& name) { return (fs::path(dataDir()) / name).string(); }
+
+const char* writeStageName(WriteStage s) {
+  switch (s) {
+    case WriteStage::Open: return "open";
+    case WriteStage::Write: return "write";
+    case WriteStage::Sync: return "sync";
+    case WriteStage::Rename: return "rename";
+  }
+  return "?";
+}
+
+void setWriteFaultHook(WriteFaultHook hook) { faultHook() = std::move(hook); }
+
+bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+  if (!ensureParent(path, error)) return false;
+  // One fixed temporary name per file: a temporary left by a crash is simply overwritten.
+  const std::string tmp = path + ".tmp";
+  auto fail = [&](std::string msg, int fd) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = std::move(msg);
+    return false;
+  };
+
+  if (faultAt(WriteStage::Open, path)) return fail("injected failure at open of " + tmp, -1);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errnoText("cannot open", tmp, errno), -1);
+
+  if (faultAt(WriteStage::Write, path)) {
+    writeAll(fd, data.data(), data.size() / 2);
+    return fail("injected failure at write of " + tmp, fd);
+  }
+  if (!writeAll(fd, data.data(), data.size())) return fail(errnoText("cannot write", tmp, errno), fd);
+
+  if (faultAt(WriteStage::Sync, path)) return fail("injected failure at sync of " + tmp, fd);
+  if (::fsync(fd) != 0) return fail(errnoText("cannot sync", tmp, errno), fd);
+  if (::close(fd) != 0) return fail(errnoText("cannot close", tmp, errno), -1);
+
+  if (faultAt(WriteStage::Rename, path)) return fail("injected failure at rename to " + path, -1);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errnoText("cannot rename onto", path, errno), -1);
+  syncFolder(path);
+  return true;
+}
+
+bool appendLine(const std::string& path, std::string_view line, std::string* error) {
+  if (!ensureParent(path, error)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = errnoText("cannot open", path, errno);
+    return false;
+  }
+  std::string buf(line);
+  buf += '\n';
+  bool ok = writeAll(fd, buf.data(), buf.size());
+  int err = errno;
+  ::close(fd);
+  if (!ok && error) *error = errnoText("cannot append to", path, err);
+  return ok;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
+  if (error) error->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && error) *error = errnoText("cannot open", path, errno);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = errnoText("cannot read", path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+std::optional<std::string> setAside(const std::string& path, const std::string& reason) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  const std::string base = path + ".bad-" + stamp;
+
+  int err = 0;
+  for (int i = 1; i < 10000; ++i) {
+    std::string target = i == 1 ? base : base + "-" + std::to_string(i);
+    // link() refuses an existing name, so an earlier damaged copy is never replaced.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else {
+      // No hard links on this file system: a checked rename does nearly as well.
+      err = errno;
+      std::error_code ec;
+      if (fs::exists(target, ec)) continue;
+      if (::rename(path.c_str(), target.c_str()) != 0) {
+        err = errno;
+        break;
+      }
+    }
+    eng::engine().reportError(path + ": " + reason + "; kept aside as " + target);
+    return target;
+  }
+  eng::engine().reportError(path + ": " + reason + "; could not be kept aside (" +
+                            (err ? std::strerror(err) : "too many copies") + ")");
+  return std::nullopt;
+}
+
+}  // namespace zk

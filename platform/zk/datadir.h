@@ -1,0 +1,48 @@
+// The user's data folder and the safe way to write files into it. Every persistent file of the
+// program (the store, the running lists, photos) goes through writeFileAtomic, so a crash or a
+// full disk at any moment leaves either the old or the new file, never a torn one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// The folder given with --data-dir; empty goes back to the per-user default.
+void setDataDir(const std::string& dir);
+// The folder in use: the one set, else $LAVIRA_DATA_DIR (test runs), else
+// $XDG_DATA_HOME/lavira, else $HOME/.local/share/lavira (else ./lavira-data when neither is
+// known). Not created here: writes create it.
+std::string dataDir();
+std::string defaultDataDir();
+// A file of the data folder.
+std::string dataPath(const std::string& name);
+
+// Points at which a write can fail, in the order they happen.
+enum class WriteStage { Open, Write, Sync, Rename };
+const char* writeStageName(WriteStage s);
+
+// Test hook: called at each stage; answering true makes the write fail there (a Write failure
+// leaves half the data in the temporary file, as a torn write would). Empty: no faults.
+using WriteFaultHook = std::function<bool(WriteStage stage, const std::string& path)>;
+void setWriteFaultHook(WriteFaultHook hook);
+
+// Writes `data` to `path` through a temporary file in the same folder (write, fsync, rename,
+// then fsync of the folder), creating the folder when needed. On failure the previous file is
+// untouched, the temporary file is removed, and *error (when given) says what went wrong.
+bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// Appends one line (a line break is added) in a single write, creating the folder when needed.
+bool appendLine(const std::string& path, std::string_view line, std::string* error = nullptr);
+
+// The whole file. nullopt when it is missing (*error stays empty) or unreadable (*error says why).
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
+
+// Moves a damaged file out of the way under "<name>.bad-<YYYYmmdd-HHMMSS>" (a counter is added
+// rather than overwrite an earlier one) and reports it through the engine's error hook with
+// `reason`. Returns the new path, or nullopt when it could not be moved (also reported).
+std::optional<std::string> setAside(const std::string& path, const std::string& reason);
+
+}  // namespace zk

@@ -1,0 +1,95 @@
+#include "zk/movable_node.h"
+
+#include <cmath>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "zk/main_layer_base.h"
+#include "zk/orvi_tool.h"
+#include "zk/sound.h"
+
+namespace zk {
+
+namespace {
+// Items on the floor: the lower they stand, the further in front.
+int floorZ(float y) { return -static_cast<int>(std::lround(y)); }
+}  // namespace
+
+MovableNode::MovableNode(EntryPtr info) : SceneObject(std::move(info)) {
+  if (_myInfo) {
+    _angle = static_cast<float>(_myInfo->params.number("angle", 0));
+    _flipX = _myInfo->params.flag("flipX", false);
+  }
+}
+
+void MovableNode::placeNode(eng::Node* container, const PlaceOptions& o) {
+  if (!container || container == this || isAncestorOf(container)) return;
+  eng::Vec2 world = worldPosition();
+  eng::Vec2 pos = o.pos ? *o.pos : container->convertToNodeSpace(world);
+  int z = o.z.value_or(localZOrder());
+  reparent(container, z);
+  setPosition(pos);
+  setScale(o.size.value_or(_size));
+  if (o.angle) _angle = *o.angle;
+  setRotation(_angle);
+  if (!o.noIgnore) _ignoreDetect = true;
+  if (o.high && *o.high != 0) landFrom(*o.high);
+  if (!o.noSnd) soundEffect.playEffect(kDropSound);
+  if (!o.noSave) OrviTool.recordPlace(this);
+}
+
+void MovableNode::placeFloor(std::optional<eng::Vec2> floorPoint) {
+  auto* layer = OrviTool.mainLayer();
+  eng::Node* floorNode = layer ? layer->getFloorNode(this) : OrviTool.rootNode();
+  if (!floorNode) return;
+  eng::Vec2 p = floorPoint ? *floorPoint : OrviTool.getFloorPoint(this);
+  reparent(floorNode, floorZ(p.y));
+  setPosition(p);
+  setScale(_size);
+  setRotation(_angle);
+  _ignoreDetect = false;
+  OrviTool.recordPlace(this);
+}
+
+void MovableNode::placeStaticNode(eng::Vec2 world) {
+  auto* layer = OrviTool.mainLayer();
+  if (!layer) return;
+  auto skip = _judgeNode.lock();
+  layer->drag().drop(this, world, skip.get());
+}
+
+void MovableNode::changeParent(eng::Node* parent, int z) {
+  if (!parent) return;
+  reparent(parent, z, true);
+  OrviTool.recordPlace(this);
+}
+
+void MovableNode::landFrom(float high) {
+  eng::Vec2 target = position();
+  setPosition(target.x, target.y + high);
+  eng::A.at(this, eng::A.line({{"easing", "in", eng::Step{"moveTo", 0.2, target}, 2}}));
+}
+
+DynamicNode::DynamicNode(EntryPtr info) : MovableNode(std::move(info)) {
+  _myType = "DynamicNode";
+  std::string kind = _myInfo ? _myInfo->node : "D_item";
+  _categoryName = "d_" + (kind.rfind("D_", 0) == 0 ? kind.substr(2) : kind);
+}
+
+void DynamicNode::build() {
+  std::string picture = _imgName;
+  if (picture.empty() && _myInfo) {
+    // The kind's picture folder, one picture per tag.
+    std::string folder = _myInfo->params.text("imgPath");
+    if (folder.empty()) folder = "dynamic/" + _categoryName.substr(2) + "/";
+    picture = folder + std::to_string(_tag) + ".png";
+  }
+  setPicture(picture);
+  setAnchorPoint(_anchor);
+  setPosition(_position);
+  setScale(_size);
+  setRotation(_angle);
+  setFlipX(_flipX);
+}
+
+}  // namespace zk

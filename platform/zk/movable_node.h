@@ -1,0 +1,68 @@
+// Items ("DynamicNode") and characters ("RoleNode") share how they are put somewhere: into a
+// container, onto the floor, dropped again at a point, moved to another parent. Each move
+// also moves the node's entry in the running list, unless told not to.
+#pragma once
+
+#include <optional>
+
+#include "engine/action.h"
+#include "zk/scene_object.h"
+
+namespace zk {
+
+// The framework's landing sound when an item is put into a container.
+inline constexpr const char* kDropSound = "sfx26100001";
+
+struct PlaceOptions {
+  std::optional<eng::Vec2> pos;    // in the container's space; default: where the node is now
+  std::optional<int> z;
+  std::optional<float> high;       // lands from this far above pos
+  std::optional<float> size;       // absolute scale
+  std::optional<float> angle;      // degrees
+  bool noSnd = false;              // no landing sound
+  bool noIgnore = false;           // keep _ignoreDetect as it is
+  bool noSave = false;             // leave the saved entry as it was
+};
+
+class MovableNode : public SceneObject {
+ public:
+  explicit MovableNode(EntryPtr info);
+
+  float _angle = 0;
+  bool _flipX = false;
+  std::weak_ptr<SceneObject> _judgeNode;  // the object that last re-dropped this node
+  eng::ActionHandle _moveAct;
+
+  // Into a container (any node: a fixed object, a hand, another item).
+  virtual void placeNode(eng::Node* container, const PlaceOptions& options = {});
+  // Onto the floor at a floor point (scroll-root units), or at a free floor point.
+  virtual void placeFloor(std::optional<eng::Vec2> floorPoint = std::nullopt);
+  // Dropped again at a world point: offered to the objects there (not to _judgeNode), else the floor.
+  virtual void placeStaticNode(eng::Vec2 world);
+  // Moves to another parent keeping its place on screen.
+  virtual void changeParent(eng::Node* parent, int z);
+
+  // The node's picture is built from the entry (onRender of fixed objects has no counterpart:
+  // movable nodes draw themselves when built).
+  virtual void build() {}
+  // Called by the drag system.
+  virtual void onPickUp() {}
+  virtual void onDropped() {}
+  bool isDragging() const { return dragging_; }
+  void setDragging(bool d) { dragging_ = d; }
+
+ protected:
+  void landFrom(float high);
+
+ private:
+  bool dragging_ = false;
+};
+
+// Every "D_" kind without a class of its own: picture from imgName, or the kind's folder.
+class DynamicNode : public MovableNode {
+ public:
+  explicit DynamicNode(EntryPtr info);
+  void build() override;
+};
+
+}  // namespace zk

@@ -1,0 +1,80 @@
+// OrviTool: the scroll root and main layer of the running house, building objects from
+// layout entries, and keeping the running lists in step with where things are.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "zk/layout.h"
+#include "zk/scene_object.h"
+
+namespace zk {
+
+class MultistoreyMainLayer;
+class DynamicNode;
+class StaticNode;
+
+class OrviToolApi {
+ public:
+  // The scroll root and the main layer of the scene being built.
+  void init(const eng::Node::Ptr& root, MultistoreyMainLayer* mainLayer);
+  eng::Node* rootNode() const { return root_.lock().get(); }
+  MultistoreyMainLayer* mainLayer() const;
+  int _fingerNum = 0;  // fingers dragging an item or character
+
+  // The floor whose list the house shows: scene 11, floor 1 or 2.
+  void setFloor(int sceneId, int floor) { sceneId_ = sceneId; floor_ = floor; }
+  int sceneId() const { return sceneId_; }
+  int floor() const { return floor_; }
+  EntryList& floorList() { return TOLVEN_NOW_UI_CONFIGS.list(sceneId_, floor_); }
+
+  // Builds one entry with its children as a child of `parent`; not put into any list.
+  // An unknown or malformed kind is reported and gives null.
+  std::shared_ptr<SceneObject> loadUI(const EntryPtr& entry, eng::Node* parent);
+  // Builds every entry of the current floor's list on `parent` (the scroll root).
+  void buildFloor(eng::Node* parent);
+
+  // Saved layout.
+  void saveData(SceneObject* node);    // into the current floor's list where the node stands
+  void removeData(SceneObject* node);  // out of every list
+  void updateNodeData(SceneObject* node);
+  void saveNodeInfo(SceneObject* node, const std::string& key, Json value);
+  bool isSaved(const SceneObject* node);
+  // Moves the node's entry to match its parent in the tree (placeNode, placeFloor,
+  // changeParent); an entry that was in no list stays in none.
+  void recordPlace(SceneObject* node);
+
+  // Takes an item out of a character's hand (before it is picked up or moved).
+  void pickNode(DynamicNode* item);
+  // A free floor point (scroll-root units) for the node: below where it is now, inside the
+  // walkable polygon.
+  eng::Vec2 getFloorPoint(SceneObject* node);
+
+  // Every object built for the current floor (fixed objects, items, characters), in build order.
+  std::vector<std::shared_ptr<SceneObject>> builtObjects() const;
+  // The fixed objects built for the current floor, in build order.
+  std::vector<std::shared_ptr<StaticNode>> builtStatics() const;
+  void forEachStatic(const std::function<void(StaticNode&)>& fn) const;
+  // Runs for every fixed object after its children are built and before its initData.
+  std::function<void(StaticNode&)> beforeInitData;
+  void reset();
+
+ private:
+  std::shared_ptr<SceneObject> build(const EntryPtr& entry, eng::Node* parent, int depth);
+  std::weak_ptr<eng::Node> root_;
+  std::weak_ptr<eng::Node> mainLayer_;
+  int sceneId_ = 11, floor_ = 1;
+  std::vector<std::weak_ptr<StaticNode>> statics_;
+  std::vector<std::weak_ptr<SceneObject>> built_;
+  std::vector<std::string> warnedKinds_;
+};
+
+extern OrviToolApi OrviTool;
+
+// Host globals of the scene.
+extern float TOLVEN_BG_SCALE2;  // scale of the scroll root
+
+}  // namespace zk

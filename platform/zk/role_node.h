@@ -1,0 +1,68 @@
+// Characters. A character is a small puppet of body parts: body, two hands that hold items,
+// head and legs. Poses are shown by moving the parts, so each is visible in a screenshot.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "zk/movable_node.h"
+
+namespace zk {
+
+class RoleNode;
+
+// One body part. Parts 1 and 2 of _partNode (0-based) are the hands.
+class RolePart : public eng::Sprite {
+ public:
+  std::string _categoryName;  // "body", "hand", "head", "leg"
+  RoleNode* getRole() const;
+  // Puts what this part holds onto the floor.
+  void placeNodeToFloor();
+};
+
+class RoleNode : public MovableNode {
+ public:
+  static constexpr std::array<const char*, 6> kBodyKinds = {"adult", "child", "baby", "capsule", "lvFather", "lvMother"};
+  static bool isBodyKind(const std::string& k);
+  // A new character of a body kind, with its own entry (not saved yet).
+  static std::shared_ptr<RoleNode> make(const std::string& bodyKind);
+
+  explicit RoleNode(EntryPtr info);
+  void build() override;
+
+  std::vector<std::shared_ptr<RolePart>> _partNode;  // body, left hand, right hand, head, left leg, right leg
+  std::string bodyKind() const { return _categoryName; }
+  bool isBaby() const { return _categoryName == "baby"; }
+
+  // Poses.
+  void sitAction();
+  float lieAction();  // lying pose; returns the y correction of the lying body
+  void play_sleep();
+  void recovery();    // stand up
+  void walkAction(bool fast = false, bool turn = false);
+  void stopwalkAction(const void* unused = nullptr, bool turn = false);
+  void showHair();
+  enum class Pose { Stand, Sit, Lie, Sleep, Walk };
+  Pose pose() const { return pose_; }
+
+  // What the hands hold falls to the floor.
+  void roleNodeFall();
+  void setIgnoreDetect(bool ignore = true);
+  // An item dropped on the character goes into a free hand; refused when both are full.
+  DropAnswer holdNode(DynamicNode* item);
+  std::vector<DynamicNode*> heldItems() const;
+  RolePart* hand(int i) const { return i >= 0 && i < 2 && _partNode.size() > size_t(i + 1) ? _partNode[i + 1].get() : nullptr; }
+
+  // Sizes and centres an item held in a hand.
+  void fitHeld(DynamicNode* item);
+  eng::Node* childContainer(const LayoutEntry& child) override;
+  void updateNodeData() override;
+
+ private:
+  void layoutParts();
+  void setPose(Pose p);
+  Pose pose_ = Pose::Stand;
+  eng::ActionHandle walk_;
+};
+
+}  // namespace zk

@@ -1,0 +1,34 @@
+#include "zk/scene_object.h"
+
+#include <cmath>
+
+namespace zk {
+
+SceneObject::SceneObject(EntryPtr info) : _myInfo(std::move(info)) { readEntry(); }
+
+void SceneObject::readEntry() {
+  if (!_myInfo) return;
+  const Params& p = _myInfo->params;
+  _position = p.point("position", _position);
+  _z = p.integer("z", _z);
+  _anchor = p.point("anchor", _anchor);
+  _size = static_cast<float>(p.number("size", _size));
+  _tag = p.integer("tag", _tag);
+  _status = p.integer("status", _status);
+  _imgName = p.text("imgName", _imgName);
+  _name = p.text("name", _name);
+  _ignoreTouch = p.flag("ignoreTouch", _ignoreTouch);
+}
+
+SceneObject* SceneObject::parentObject() const { return ancestorOf<SceneObject>(this); }
+
+void SceneObject::updateNodeData() {
+  if (!_myInfo) return;
+  Params& p = _myInfo->params;
+  p.setPoint("position", position());
+  p.set("z", localZOrder());
+  _position = position();
+  _z = localZOrder();
+}
+
+}  // namespace zk

@@ -1,0 +1,285 @@
+#include "program/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "com/HouseLists.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "engine/sdl_renderer.h"
+#include "engine/soft_renderer.h"
+#include "engine/touch.h"
+#include "error_handler.h"
+#include "main.h"
+#include "program/dump.h"
+#include "program/options.h"
+#include "program/preview_scene.h"
+#include "program/session.h"
+#include "zk/datadir.h"
+#include "zk/layout.h"
+#include "zk/main_layer_base.h"
+#include "zk/orvi_tool.h"
+#include "zk/role_node.h"
+#include "zk/static_node.h"
+#include "zk/sound.h"
+
+namespace lavira {
+
+namespace {
+
+std::optional<int> parseInt(const std::string& s) {
+  try {
+    size_t used = 0;
+    int v = std::stoi(s, &used);
+    if (used == s.size()) return v;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// Brings a world x onto the screen by scrolling the floor.
+void scrollIntoView(float worldX) {
+  auto* layer = zk::OrviTool.mainLayer();
+  if (!layer || !layer->_bg) return;
+  float w = eng::designSize().width;
+  if (worldX >= 40 && worldX <= w - 40) return;
+  layer->scrollBy(w / 2 - worldX);
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> resolveSelector(const std::string& sel) {
+  eng::Node* root = zk::OrviTool.rootNode();
+  if (!root || sel.empty()) return std::nullopt;
+  if (sel[0] == '@') {
+    auto comma = sel.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    try {
+      eng::Vec2 floorPoint{std::stof(sel.substr(1, comma - 1)), std::stof(sel.substr(comma + 1))};
+      scrollIntoView(root->convertToWorldSpace(floorPoint).x);
+      return root->convertToWorldSpace(floorPoint);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  std::string kind = sel;
+  int nth = 1;
+  std::optional<int> tag;
+  if (auto at = kind.rfind('@'); at != std::string::npos) {
+    auto n = parseInt(kind.substr(at + 1));
+    if (!n || *n < 1) return std::nullopt;
+    nth = *n;
+    kind.erase(at);
+  }
+  bool role = kind.rfind("role:", 0) == 0;
+  if (role) kind.erase(0, 5);
+  if (auto hash = kind.find('#'); hash != std::string::npos && !role) {
+    tag = parseInt(kind.substr(hash + 1));
+    if (!tag) return std::nullopt;
+    kind.erase(hash);
+  }
+  int seen = 0;
+  for (auto& o : zk::OrviTool.builtObjects()) {
+    bool match = role ? (o->isRole() && o->_categoryName == kind)
+                      : (o->_myInfo && o->_myInfo->node == kind && (!tag || o->_tag == *tag));
+    if (!match || ++seen < nth) continue;
+    scrollIntoView(o->getInteractiveBox().midX());
+    return o->getInteractiveBox().center();
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+bool hasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+struct Run {
+  Options o;
+  std::optional<Script> script;
+  bool headless = true;
+  int floor = 1;
+};
+
+bool writeShot(const std::string& file, std::string* error) { return eng::saveScreenshot(file, std::nullopt, error); }
+
+bool writeDump(const Run& run, const std::string& file, std::string* error) {
+  return writeStateDump(file, zk::OrviTool.mainLayer() ? std::optional<int>(zk::OrviTool.floor()) : std::nullopt, error);
+}
+
+// Leaves the house: every object writes back, then the lists are saved.
+void closeHouse() {
+  zk::OrviTool.forEachStatic([](zk::StaticNode& n) { n.onExitTransitionStart(); });
+  std::string err;
+  if (!zk::saveRunningLists(&err)) std::fprintf(stderr, "lavira: the house could not be saved: %s\n", err.c_str());
+  eng::engine().runScene(nullptr);
+  eng::engine().flushRemovals();
+}
+
+int loop(Run& run) {
+  std::unique_ptr<Session> session;
+  if (run.script)
+    session = std::make_unique<Session>(
+        *run.script, resolveSelector, writeShot,
+        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); });
+
+  SDL_Window* window = nullptr;
+  std::unique_ptr<eng::SdlRenderer> renderer;
+  if (!run.headless) {
+    window = SDL_CreateWindow("lavira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run.o.width, run.o.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::string err;
+    if (window) renderer = eng::SdlRenderer::createForWindow(window, &err);
+    if (!renderer) {
+      std::fprintf(stderr, "lavira: no window could be opened (%s); running headless\n",
+                   window ? err.c_str() : SDL_GetError());
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+      run.headless = true;
+    } else {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) zk::soundSystem().useSdlAudio();
+    }
+  }
+
+  // Headless: as fast as possible; a run without script or frame count shows one second.
+  long frames = 0;
+  const long limit = run.o.frames ? *run.o.frames : (session || !run.headless ? -1 : 60);
+  auto last = std::chrono::steady_clock::now();
+  double owed = 0;
+  bool quit = false;
+  int status = 0;
+  while (!quit) {
+    if (window) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          int w = 0, h = 0;
+          SDL_GetRendererOutputSize(renderer->sdl(), &w, &h);
+          eng::touches().setScreen({float(w), float(h)}, eng::designSize());
+        } else {
+          eng::touches().handleSdlEvent(e);
+        }
+      }
+      auto now = std::chrono::steady_clock::now();
+      owed += std::chrono::duration<double>(now - last).count();
+      last = now;
+      owed = std::min(owed, 0.25);  // after a stall, catch up a little, not all of it
+      if (owed < eng::Engine::kFixedStep) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+    }
+    // One fixed step of the clock (the window may owe several).
+    do {
+      if (session) {
+        bool more = session->update();
+        if (!session->error().empty()) {
+          std::fprintf(stderr, "lavira: %s\n", session->error().c_str());
+          status = 1;
+          quit = true;
+          break;
+        }
+        if (!more && session->done() && !run.o.frames) quit = true;
+      }
+      eng::engine().step(eng::Engine::kFixedStep);
+      ++frames;
+      owed -= eng::Engine::kFixedStep;
+      if (limit >= 0 && frames >= limit) quit = true;
+    } while (window && !quit && owed >= eng::Engine::kFixedStep);
+    if (window && renderer) {
+      const eng::Size d = eng::designSize();
+      renderer->setView({0, 0, d.width, d.height});
+      renderer->beginFrame(eng::Color4B{0, 0, 0, 255});
+      if (auto& scene = eng::engine().runningScene()) renderer->drawScene(*scene);
+      renderer->endFrame();
+      renderer->present();
+    }
+  }
+
+  if (!run.o.shot.empty()) {
+    std::string err;
+    if (!writeShot(run.o.shot, &err)) {
+      std::fprintf(stderr, "lavira: cannot write %s: %s\n", run.o.shot.c_str(), err.c_str());
+      status = 1;
+    }
+  }
+  if (!run.o.dump.empty()) {
+    std::string err;
+    if (!writeDump(run, run.o.dump, &err)) {
+      std::fprintf(stderr, "lavira: cannot write %s: %s\n", run.o.dump.c_str(), err.c_str());
+      status = 1;
+    }
+  }
+  closeHouse();
+  if (window) {
+    zk::soundSystem().setBackend(nullptr);
+    renderer.reset();
+    SDL_DestroyWindow(window);
+  }
+  return status;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+  // Everything that can be wrong with the request is checked before anything is touched.
+  ParseResult parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "lavira: %s\n%s", parsed.error.c_str(), usage().c_str());
+    return 2;
+  }
+  Run run;
+  run.o = parsed.options;
+  if (run.o.help) {
+    std::printf("%s", usage().c_str());
+    return 0;
+  }
+  if (!run.o.script.empty()) {
+    ScriptParse sp = loadScript(run.o.script);
+    if (!sp.error.empty()) {
+      std::fprintf(stderr, "lavira: %s\n", sp.error.c_str());
+      return 2;
+    }
+    run.script = std::move(sp.script);
+  }
+
+  run.headless = run.o.headless;
+  if (!run.headless && !hasDisplay()) {
+    std::fprintf(stderr, "lavira: no display found; running headless (use --shot to see the house)\n");
+    run.headless = true;
+  }
+
+  eng::setDesignSize({float(run.o.width), float(run.o.height)});
+  eng::touches().setScreen({float(run.o.width), float(run.o.height)}, eng::designSize());
+  zk::setDataDir(run.o.dataDir);
+  eng::engine().seed(run.o.seed ? *run.o.seed : std::random_device{}());
+
+  if (!runStartScript()) {
+    std::fprintf(stderr, "lavira: start-up failed (see the log above)\n");
+    return 1;
+  }
+  loadHouseLists(run.o.reset);
+  run.floor = run.o.floor.value_or(zk::savedFloor == 2 ? 2 : 1);
+  makePreviewScene(run.floor);
+
+  int status = loop(run);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace lavira

@@ -1,0 +1,21 @@
+// The lavira program: options, the window or the headless run, scripted sessions, shots and
+// the state dump.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace lavira {
+
+int runProgram(const std::vector<std::string>& args);
+
+// Script selectors on the running floor: "@X,Y" (floor point), a kind ("S_tv"), kind and tag
+// ("S_tv#2"), the n-th in build order ("D_clothes#6@2", "S_chair@2"), a character by body
+// kind ("role:adult", "role:adult@2"). The floor scrolls so that the object is on screen; the
+// answer is the world centre of its interactive box.
+std::optional<eng::Vec2> resolveSelector(const std::string& selector);
+
+}  // namespace lavira

@@ -1,0 +1,15 @@
+// The state dump: what a test or a person needs to see of a run, as JSON.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lavira {
+
+// {"floor", "lists": {"1", "2"}, "store", "analytics", "puzzles", "errors", "clock"}
+nlohmann::json stateDump(std::optional<int> floor);
+bool writeStateDump(const std::string& path, std::optional<int> floor, std::string* error);
+
+}  // namespace lavira

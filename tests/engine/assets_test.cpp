@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/filesystem.h"
+#include "engine/font.h"
+#include "engine/temp_tree.h"
+
+using eng::assets;
+using eng::files;
+using eng::Image;
+using eng::ImagePtr;
+using eng::Size;
+using testutil::TempTree;
+
+namespace {
+
+constexpr const char* kManifest = R"({
+  // comments are allowed: the file is edited by hand
+  "defaults": { "pictureSize": [50, 40] },
+  "pictures": {
+    "floor1/static/bed.png": [120, 80],
+    "floor1/static/real.png": [120, 80],
+    "floor1/dynamic/beach_ball.png": [100, 100],
+    "floor1/dynamic/cup.png": { "size": [100, 100], "shape": "ellipse" },
+    "floor1/dynamic/plain_ball.png": { "size": [100, 100], "shape": "rect" },
+    "floor1/bad.png": [0, 10],
+    "floor1/worse.png": "big"
+  },
+  "frames": {
+    "floor2/static/tap/": { "count": 9, "size": [60, 80] },
+    "floor1/dynamic/cat_": { "count": 4, "size": [70, 50] }
+  },
+  "sounds": { "sfx26108005": 2.5, "music/bgm26107001.mp3": 120, "sfx1": "long" },
+  "particles": { "glow": { "count": 3, "duration": 0 } },
+  "include": ["more/extra.json"]
+})";
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files().reset();
+    tree.write("res/manifest.json", kManifest);
+    tree.write("res/more/extra.json", R"({"pictures": {"floor2/dynamic/lamp.png": [30, 90]},
+                                          "sounds": {"sfx9": 1.25}})");
+    tree.write("res/particles/puff.json", R"({"count": 5, "duration": 0})");
+    tree.write("res/particles/broken.json", "{ not json");
+    files().setRoot(tree.root().string());
+    files().addSearchPath("src/");
+    files().addSearchPath("res/");
+    files().setLogSink([this](std::string_view l) { log.emplace_back(l); });
+    files().setNotFoundNotices(false);
+    assets().reset();
+    assets().loadManifest();
+  }
+  void TearDown() override {
+    assets().reset();
+    files().reset();
+  }
+
+  static void expectShapeAlpha(const Image& img) {
+    int w = img.width(), h = img.height();
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+      EXPECT_EQ(img.alphaAt(x, y), 0) << "corner " << x << "," << y;
+    EXPECT_EQ(img.alphaAt(w / 2, h / 2), 255);
+  }
+  static bool samePixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::memcmp(a.data(), b.data(), size_t(a.width()) * a.height() * 4) == 0;
+  }
+  int linesMentioning(const std::string& s) const {
+    int n = 0;
+    for (auto& l : log) n += l.find(s) != std::string::npos;
+    return n;
+  }
+
+  TempTree tree;
+  std::vector<std::string> log;
+};
+
+TEST_F(AssetsTest, MissingPictureIsAPlaceholderOfItsManifestSize) {
+  struct Case {
+    const char* path;
+    Size size;
+  } cases[] = {
+      {"floor1/static/bed.png", {120, 80}},
+      {"floor2/static/tap/3.png", {60, 80}},   // a frame takes its folder's size
+      {"floor1/dynamic/cat_2.png", {70, 50}},  // numbered after a prefix
+      {"floor2/dynamic/lamp.png", {30, 90}},   // from an included manifest
+      {"floor1/static/unknown.png", {50, 40}}, // the manifest's default
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ImagePtr img = assets().picture(c.path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), c.size);
+    EXPECT_TRUE(assets().isPlaceholder(c.path));
+    expectShapeAlpha(*img);
+  }
+}
+
+TEST_F(AssetsTest, RealPictureOnTheSearchPathWins) {
+  Image red(7, 5);
+  red.fill({255, 0, 0, 255});
+  ASSERT_TRUE(red.savePNG(tree.newFile("res/floor1/static/real.png")));
+  ImagePtr img = assets().picture("floor1/static/real.png");
+  EXPECT_EQ(img->size(), Size(7, 5));
+  EXPECT_FALSE(assets().isPlaceholder("floor1/static/real.png"));
+  EXPECT_EQ(img->pixel(3, 2), (eng::Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(AssetsTest, UndecodableFileFallsBackToAPlaceholderWithALogLine) {
+  tree.write("res/floor1/static/bed.png", "not a png");
+  ImagePtr img = assets().picture("floor1/static/bed.png");
+  EXPECT_EQ(img->size(), Size(120, 80));
+  EXPECT_TRUE(assets().isPlaceholder("floor1/static/bed.png"));
+  EXPECT_EQ(linesMentioning("cannot decode"), 1);
+}
+
+TEST_F(AssetsTest, CachedByNormalizedPathAndDeterministic) {
+  ImagePtr a = assets().picture("floor1/static/bed.png");
+  EXPECT_EQ(assets().picture("floor1//static/bed.png"), a);
+  EXPECT_EQ(assets().picture("./floor1/static/bed.png"), a);
+  EXPECT_EQ(assets().picture("res/floor1/static/bed.png")->size(), a->size());  // prefixed name
+
+  assets().clearCache();
+  ImagePtr again = assets().picture("floor1/static/bed.png");
+  EXPECT_NE(again, a);
+  EXPECT_TRUE(samePixels(*again, *a));
+
+  // Another name of the same size gets another tint.
+  ImagePtr other = assets().picture("floor1/static/real.png");
+  EXPECT_NE(other->pixel(60, 8), a->pixel(60, 8));
+}
+
+TEST_F(AssetsTest, UnknownSizeIsLoggedOncePerPath) {
+  assets().picture("floor1/static/what.png");
+  assets().picture("floor1/static/what.png");
+  assets().clearCache();
+  assets().picture("floor1/static/what.png");
+  assets().picture("floor1/static/bed.png");  // known: no line
+  EXPECT_EQ(linesMentioning("no size"), 1);
+  EXPECT_EQ(linesMentioning("what.png"), 1);
+}
+
+TEST_F(AssetsTest, FramesOfOneFolderDifferFromEachOther) {
+  std::vector<ImagePtr> frames;
+  for (int i = 1; i <= 9; ++i) frames.push_back(assets().picture("floor2/static/tap/" + std::to_string(i) + ".png"));
+  for (size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_FALSE(samePixels(*frames[i - 1], *frames[i])) << "frames " << i << " and " << i + 1;
+    // The hue moves: the fill near the top edge changes from frame to frame.
+    EXPECT_NE(frames[i - 1]->pixel(30, 12), frames[i]->pixel(30, 12)) << i;
+  }
+}
+
+TEST_F(AssetsTest, FrameCountFromTheManifestOrTheFilesPresent) {
+  Image dot(4, 4);
+  dot.fill({0, 0, 255, 255});
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(dot.savePNG(tree.newFile("res/floor1/static/fan/" + std::to_string(i) + ".png")));
+  ASSERT_TRUE(dot.savePNG(tree.newFile("res/floor1/static/fan/5.png")));  // after a gap: not counted
+
+  EXPECT_EQ(assets().frameCount("floor2/static/tap/"), 9);
+  EXPECT_EQ(assets().frameCount("floor2//static/tap/"), 9);
+  EXPECT_EQ(assets().frameCount("floor1/dynamic/cat_"), 4);
+  EXPECT_EQ(assets().frameCount("floor1/static/fan/"), 3);
+  EXPECT_EQ(assets().frameCount("floor1/static/nothing/"), 0);
+}
+
+TEST_F(AssetsTest, ShapeFollowsTheNameUnlessTheManifestSays) {
+  // (10, 10) of a 100×100 picture lies inside the rounded rectangle but outside the ellipse.
+  struct Case {
+    const char* path;
+    bool ellipse;
+  } cases[] = {
+      {"floor1/dynamic/beach_ball.png", true},
+      {"floor1/dynamic/cup.png", true},
+      {"floor1/dynamic/plain_ball.png", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ImagePtr img = assets().picture(c.path);
+    expectShapeAlpha(*img);
+    EXPECT_EQ(img->alphaAt(10, 10), c.ellipse ? 0 : 255);
+  }
+}
+
+TEST_F(AssetsTest, PlaceholderCarriesItsName) {
+  if (!eng::font(12)) GTEST_SKIP() << "no font on this machine";
+  eng::PlaceholderSpec spec{.key = "k", .label = "", .size = {160, 80}};
+  ImagePtr plain = eng::makePlaceholder(spec);
+  spec.label = "bed";
+  ImagePtr named = eng::makePlaceholder(spec);
+  EXPECT_FALSE(samePixels(*plain, *named));
+  // Text stays inside the shape.
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 79}, {159, 79}}) EXPECT_EQ(named->alphaAt(x, y), 0);
+
+  spec.size = {12, 10};  // too small for text
+  spec.label = "";
+  ImagePtr smallPlain = eng::makePlaceholder(spec);
+  spec.label = "a long name";
+  EXPECT_TRUE(samePixels(*smallPlain, *eng::makePlaceholder(spec)));
+}
+
+TEST_F(AssetsTest, TinyPlaceholdersAreFilled) {
+  ImagePtr img = eng::makePlaceholder({.key = "x", .label = "x", .size = {3, 2}});
+  EXPECT_EQ(img->size(), Size(3, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(img->alphaAt(x, y), 255);
+}
+
+TEST_F(AssetsTest, SoundLengthsByNameWithOrWithoutExtension) {
+  EXPECT_EQ(assets().soundLength("sfx26108005"), 2.5);
+  EXPECT_EQ(assets().soundLength("sfx26108005.mp3"), 2.5);
+  EXPECT_EQ(assets().soundLength("music/bgm26107001.mp3"), 120);
+  EXPECT_EQ(assets().soundLength("music/bgm26107001"), 120);
+  EXPECT_EQ(assets().soundLength("sfx9"), 1.25);
+  EXPECT_EQ(assets().soundLength("sfx1"), std::nullopt);  // ill-typed entry skipped
+  EXPECT_EQ(assets().soundLength("sfx404"), std::nullopt);
+}
+
+TEST_F(AssetsTest, BadEntriesAreSkippedWithALogLine) {
+  EXPECT_EQ(linesMentioning("floor1/bad.png"), 1);
+  EXPECT_EQ(linesMentioning("floor1/worse.png"), 1);
+  EXPECT_EQ(linesMentioning("sfx1"), 1);
+  EXPECT_EQ(assets().pictureSize("floor1/bad.png"), std::nullopt);
+  EXPECT_EQ(assets().picture("floor1/bad.png")->size(), Size(50, 40));
+}
+
+TEST_F(AssetsTest, MalformedOrMissingManifestKeepsDefaults) {
+  tree.write("res/manifest.json", "{ \"pictures\": ");
+  assets().reset();
+  assets().loadManifest();
+  EXPECT_EQ(linesMentioning("not a JSON object"), 1);
+  EXPECT_EQ(assets().picture("floor1/static/bed.png")->size(), Size(64, 64));
+
+  assets().reset();
+  assets().loadManifest("nowhere.json");
+  EXPECT_EQ(linesMentioning("no manifest nowhere.json"), 1);
+  EXPECT_EQ(assets().frameCount("floor2/static/tap/"), 0);
+}
+
+TEST_F(AssetsTest, ManifestLoadsOnFirstUse) {
+  assets().reset();
+  EXPECT_EQ(assets().pictureSize("floor1/static/bed.png"), Size(120, 80));
+}
+
+TEST_F(AssetsTest, ParticleDefinitionsByNameOrFile) {
+  const nlohmann::json* glow = assets().particleDefinition("glow");
+  ASSERT_TRUE(glow);
+  EXPECT_EQ((*glow)["count"], 3);
+  const nlohmann::json* puff = assets().particleDefinition("puff");  // res/particles/puff.json
+  ASSERT_TRUE(puff);
+  EXPECT_EQ((*puff)["count"], 5);
+  EXPECT_EQ(assets().particleDefinition("particles/puff.json"), puff);
+
+  EXPECT_EQ(assets().particleDefinition("nothing"), nullptr);
+  EXPECT_EQ(assets().particleDefinition("nothing"), nullptr);
+  EXPECT_EQ(linesMentioning("nothing"), 1);
+  EXPECT_EQ(assets().particleDefinition("broken"), nullptr);
+  EXPECT_EQ(linesMentioning("broken.json"), 1);
+}
+
+// The shipped manifest and effects must load cleanly.
+TEST(ShippedAssets, ManifestAndEffectsLoadWithoutComplaint) {
+  files().reset();
+  assets().reset();
+  std::vector<std::string> log;
+  files().setLogSink([&](std::string_view l) { log.emplace_back(l); });
+  files().addSearchPath("src/");
+  files().addSearchPath("res/");
+  assets().loadManifest();
+  EXPECT_EQ(assets().frameCount("floor2/static/tap/"), 9);
+  EXPECT_EQ(assets().pictureSize("floor2/static/tap/1.png"), Size(60, 80));
+  EXPECT_EQ(assets().soundLength("sfx26108005"), 2.5);
+  EXPECT_EQ(assets().soundLength("music/bgm26107001.mp3"), 120);
+  for (const char* fx : {"sparkle", "pop", "water_drop", "leaf"}) EXPECT_TRUE(assets().particleDefinition(fx)) << fx;
+  EXPECT_TRUE(log.empty()) << log.front();
+  assets().reset();
+  files().reset();
+}
+
+}  // namespace
