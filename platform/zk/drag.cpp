@@ -118,10 +118,11 @@ bool DragSystem::pickUp(MovableNode* node, int finger, eng::Vec2 world) {
   if (!node || layer_->_noTouch || node->_ignoreTouch || node->isDragging()) return false;
   auto keep = std::static_pointer_cast<MovableNode>(node->shared_from_this());
   SceneObject* holder = node->parentObject();
-  if (auto* item = dynamic_cast<DynamicNode*>(node); item && dynamic_cast<RolePart*>(node->parent())) {
+  auto* item = dynamic_cast<DynamicNode*>(node);
+  if (item && dynamic_cast<RolePart*>(node->parent())) {
     OrviTool.pickNode(item);
   } else if (auto* st = dynamic_cast<StaticNode*>(holder)) {
-    if (auto* item = dynamic_cast<DynamicNode*>(node)) st->nodeTouchBegan(item);
+    if (item) st->nodeTouchBegan(item);
     else if (auto* role = dynamic_cast<RoleNode*>(node)) st->roleTouchBegan(role);
   }
   // The holder may have taken it away or locked touches.

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "program/app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("lavira-run-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  nlohmann::json read(const std::string& name) {
+    std::ifstream f(dir / name);
+    return nlohmann::json::parse(f, nullptr, false);
+  }
+  int run(std::vector<std::string> args) {
+    eng::engine().reset();
+    args.insert(args.begin(), {"--headless", "--seed", "3", "--data-dir", (dir / "data").string()});
+    return lavira::runProgram(args);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
+  auto script = write("s.txt", "wait 0.5\ndump " + (dir / "d.json").string() + "\n");
+  ASSERT_EQ(run({"--floor", "2", "--script", script}), 0);
+  auto d = read("d.json");
+  ASSERT_TRUE(d.is_object());
+  EXPECT_EQ(d["floor"], 2);
+  EXPECT_EQ(d["store"], (nlohmann::json{{"DRAW_BOARD_INDEX", 1}, {"LAVIRA_CAKE_INDEX", 1},
+                                         {"TOLVEN_FIRSET_ENTER_SCENE11", 1}}));
+  EXPECT_EQ(d["lists"]["2"].size(), 46u);
+  EXPECT_EQ(d["puzzles"].size(), 5u);
+  EXPECT_EQ(d["puzzles"][0], nlohmann::json(std::vector<bool>(12, false)));
+  EXPECT_TRUE(d["analytics"].is_array());
+  EXPECT_TRUE(d["errors"].is_array());
+  EXPECT_NEAR(d["clock"].get<double>(), 0.5, 1e-6);
+}
+
+TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {
+  auto script = write("s.txt", "wait 0.5\ndrag D_note @4300,100\nwait 0.2\ndump " + (dir / "a.json").string() + "\n");
+  ASSERT_EQ(run({"--floor", "2", "--script", script}), 0);
+  nlohmann::json before;
+  auto a = read("a.json");
+  for (auto& e : a["lists"]["2"])
+    if (e["node"] == "D_note") before = e;
+  ASSERT_TRUE(before.is_object());
+  EXPECT_NE(before["params"]["position"], nlohmann::json::array({4446, 54}));
+
+  auto again = write("t.txt", "dump " + (dir / "b.json").string() + "\n");
+  ASSERT_EQ(run({"--script", again}), 0);
+  auto b = read("b.json");
+  EXPECT_EQ(b["floor"], 2);  // opens where it was left
+  bool found = false;
+  for (auto& e : b["lists"]["2"])
+    if (e["node"] == "D_note") found = e["params"]["position"] == before["params"]["position"];
+  EXPECT_TRUE(found);
+}
+
+TEST_F(ProgramRun, BadRequestsStopBeforeTouchingTheDataFolder) {
+  EXPECT_EQ(run({"--floor", "7"}), 2);
+  EXPECT_EQ(run({"--script", write("bad.txt", "tap 1 2\nfly away\n")}), 2);
+  EXPECT_EQ(run({"--script", (dir / "missing.txt").string()}), 2);
+  EXPECT_FALSE(fs::exists(dir / "data"));
+  // A selector that names nothing stops the run with its line.
+  EXPECT_EQ(run({"--script", write("sel.txt", "wait 0.1\ntap S_nothing_like_this\n")}), 1);
+}
+
+}  // namespace
