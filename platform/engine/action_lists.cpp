@@ -311,7 +311,7 @@ const std::unordered_map<std::string, StepKind>& stepKinds() {
 void report(const std::string& message) { engine().reportError(message); }
 
 ActionPtr buildStep(const Step& step) {
-  if (step.action) return step.action->clone();
+  if (step.built) return step.action ? step.action->clone() : nullptr;
   if (step.args.empty()) {
     report("action step: empty step skipped");
     return nullptr;

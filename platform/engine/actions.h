@@ -540,10 +540,11 @@ struct Step {
   explicit Step(std::vector<Arg> a) : args(std::move(a)) {}
   template <class T>
     requires std::derived_from<T, Action>
-  Step(std::shared_ptr<T> a) : action(std::move(a)) {}
+  Step(std::shared_ptr<T> a) : action(std::move(a)), built(true) {}
 
   std::vector<Arg> args;  // the name first
-  ActionPtr action;       // set for a built action
+  ActionPtr action;       // a built action; null when building it failed (already reported)
+  bool built = false;
 };
 
 template <class... Rest>

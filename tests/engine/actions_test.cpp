@@ -505,6 +505,16 @@ TEST_F(ActionsTest, BadStepsAreReportedByNameAndSkipped) {
     EXPECT_EQ(ran, 1);
     h.stop();
   }
+  // A built step that failed is reported once, where it was built, and left out of the list.
+  errors.clear();
+  int ran = 0;
+  ActionPtr bad = A.one({"fadeTo", "x", 1});
+  EXPECT_EQ(bad, nullptr);
+  node->line({bad, {"fn", [&] { ++ran; }}});
+  steps(1);
+  EXPECT_EQ(ran, 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"fadeTo\""), std::string::npos);
 }
 
 TEST_F(ActionsTest, ExceptionInAStepReachesTheHookAndTheNextStepStillRuns) {
