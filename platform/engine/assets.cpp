@@ -507,6 +507,12 @@ const json* Assets::particleDefinition(const std::string& nameOrPath) {
   return it->second.is_object() ? &it->second : nullptr;
 }
 
+bool Assets::unloadPicture(const std::string& path) {
+  std::string n = FileSystem::normalize(path);
+  placeholders_.erase(n);
+  return cache_.erase(n) > 0;
+}
+
 void Assets::clearCache() {
   cache_.clear();
   placeholders_.clear();

@@ -40,6 +40,8 @@ class Assets {
   // line) when unknown or unreadable. The pointer stays valid until the next reset or load.
   const nlohmann::json* particleDefinition(const std::string& nameOrPath);
 
+  // Forgets the cached picture of one path (a photo rewritten on disk); false when none was cached.
+  bool unloadPicture(const std::string& path);
   void clearCache();
   void reset();
 

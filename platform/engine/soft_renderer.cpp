@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/engine.h"
+#include "engine/filesystem.h"
 
 namespace eng {
 
@@ -372,6 +373,27 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
   // Inner pixels sample 2 x 2 texels inside the source without clamping; the margin covers the
   // drift of the fixed-point steps along a row.
   constexpr double margin = 0.25;
+  const double invA = std::fabs(c.ia) < 1e-12 ? 0.0 : 1.0 / c.ia, invB = std::fabs(c.ib) < 1e-12 ? 0.0 : 1.0 / c.ib;
+  {
+    // A turned picture is read across its rows, which defeats the hardware prefetcher: pull
+    // the texels this band will read into the cache in memory order first.
+    double us[4], vs[4];
+    const double cx[4] = {double(clip.x0), double(clip.x1), double(clip.x0), double(clip.x1)};
+    const double cy[4] = {double(clip.y0), double(clip.y0), double(clip.y1), double(clip.y1)};
+    for (int i = 0; i < 4; ++i) {
+      us[i] = c.ia * cx[i] + c.ic * cy[i] + c.itx;
+      vs[i] = c.ib * cx[i] + c.id * cy[i] + c.ity;
+    }
+    int tx0 = std::max(sm.x0, int(std::floor(*std::min_element(us, us + 4))) - 1);
+    int tx1 = std::min(sm.x1, int(std::ceil(*std::max_element(us, us + 4))) + 1);
+    int ty0 = std::max(sm.y0, int(std::floor(*std::min_element(vs, vs + 4))) - 1);
+    int ty1 = std::min(sm.y1, int(std::ceil(*std::max_element(vs, vs + 4))) + 1);
+    if (c.ib != 0 || c.ic != 0)
+      for (int ty = ty0; ty <= ty1; ++ty) {
+        const uint8_t* r = img.data() + size_t(ty) * stride;
+        for (int tx = tx0 & ~15; tx <= tx1; tx += 16) __builtin_prefetch(r + size_t(tx) * 4);
+      }
+  }
   withOp(c.op, [&](auto opc) {
     constexpr Op op = decltype(opc)::value;
     withTint(c, [&](auto tint) {
@@ -381,18 +403,18 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
         // The pixel centres x + 0.5 of this row whose image point lies in [u0,u1) x [v0,v1).
         auto span = [&](double u0, double u1, double v0, double v1, int& xs, int& xe) {
           double lo = -1e30, hi = 1e30;
-          auto limit = [&](double slope, double at0, double mn, double mx) {
-            if (std::fabs(slope) < 1e-12) {
+          auto limit = [&](double inv, double at0, double mn, double mx) {
+            if (inv == 0) {
               if (at0 < mn || at0 >= mx) hi = -1e30;
               return;
             }
-            double a = (mn - at0) / slope, b = (mx - at0) / slope;
+            double a = (mn - at0) * inv, b = (mx - at0) * inv;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, a);
             hi = std::min(hi, b);
           };
-          limit(c.ia, ur, u0, u1);
-          limit(c.ib, vr, v0, v1);
+          limit(invA, ur, u0, u1);
+          limit(invB, vr, v0, v1);
           xs = std::max(clip.x0, int(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9)));
           xe = std::min(clip.x1, int(std::clamp(std::ceil(hi - 0.5), -1e9, 1e9)));
           if (hi <= lo || xe < xs) xe = xs;
@@ -656,6 +678,12 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
 
 void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const Affine& m, const Tint& tint,
                                BlendMode blend) {
+  if (image.width() > 32767 || image.height() > 32767) {  // beyond 16.16 texel addresses
+    static bool logged = false;
+    if (!logged) files().log("[render] pictures wider or taller than 32767 pixels are not drawn");
+    logged = true;
+    return;
+  }
   Cmd c{};
   c.kind = Kind::Picture;
   c.op = opOf(blend);
@@ -694,6 +722,8 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
     c.id = m.a * id;
     c.itx = (double(m.c) * m.ty - double(m.d) * m.tx) * id;
     c.ity = (double(m.b) * m.tx - double(m.a) * m.ty) * id;
+    // Steps along a row live in 16.16 fixed point: a picture squeezed beyond that is invisible.
+    if (std::fabs(c.ia) > 16384 || std::fabs(c.ib) > 16384) return;
   }
   if (c.box.empty()) return;
   if (rec_->keep.empty() || rec_->keep.back().get() != &image)

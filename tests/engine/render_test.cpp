@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets.h"
 #include "engine/clipping_node.h"
 #include "engine/engine.h"
 #include "engine/label.h"
@@ -274,6 +275,20 @@ TEST_F(RenderTest, RenderTextureKeepsAPictureItsOwnerDroppedBeforeEnd) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) any |= rt->image()->alphaAt(x, y) > 0;
   EXPECT_TRUE(any);
+}
+
+TEST_F(RenderTest, SpritePicturesComeFromTheAssetsAndSizeTheNode) {
+  auto s = Sprite::create("render_test/missing_picture.png");
+  ASSERT_TRUE(s->image()) << "a missing picture is a placeholder";
+  EXPECT_EQ(s->contentSize(), s->image()->size());
+  EXPECT_EQ(s->picturePath(), "render_test/missing_picture.png");
+  auto frame = solid(30, 10, kRed);
+  Node& asNode = *s;
+  EXPECT_TRUE(asNode.setPicture("render_test/other_frame.png"));  // frame animations go through Node
+  EXPECT_EQ(s->image(), assets().picture("render_test/other_frame.png"));
+  s->setImage(frame, {5, 0, 10, 10});
+  EXPECT_EQ(s->contentSize(), Size(10, 10));
+  EXPECT_FALSE(asNode.setPicture(""));
 }
 
 TEST_F(RenderTest, ShapesLinesAndPolygons) {
