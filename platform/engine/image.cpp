@@ -40,8 +40,13 @@ std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string*
     if (error) *error = IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
+  auto img = fromSurface(loaded, error);
   SDL_FreeSurface(loaded);
+  return img;
+}
+
+std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface, std::string* error) {
+  SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;  // R,G,B,A
   if (!rgba) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -53,9 +58,7 @@ std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string*
     uint8_t* dst = img->row(y);
     for (int x = 0; x < rgba->w; ++x, src += 4, dst += 4) {
       unsigned a = src[3];
-      dst[0] = uint8_t((src[0] * a + 127) / 255);
-      dst[1] = uint8_t((src[1] * a + 127) / 255);
-      dst[2] = uint8_t((src[2] * a + 127) / 255);
+      for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * a + 127) / 255);
       dst[3] = uint8_t(a);
     }
   }

@@ -9,6 +9,8 @@
 
 #include "engine/math.h"
 
+struct SDL_Surface;
+
 namespace eng {
 
 class Image : public std::enable_shared_from_this<Image> {
@@ -22,6 +24,8 @@ class Image : public std::enable_shared_from_this<Image> {
   static std::shared_ptr<Image> create(int width, int height) { return std::make_shared<Image>(width, height); }
   // PNG or JPEG bytes; null with a reason in *error when they cannot be decoded.
   static std::shared_ptr<Image> decode(const void* data, size_t size, std::string* error = nullptr);
+  // Any SDL surface (left to the caller to free); null with a reason when SDL cannot convert it.
+  static std::shared_ptr<Image> fromSurface(SDL_Surface* surface, std::string* error = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -73,25 +73,12 @@ void Label::rebuild() {
                                                           : TTF_WRAPPED_ALIGN_CENTER);
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255},
                                                   uint32_t(std::lround(maxWidth_)));
-  SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;  // bytes R,G,B,A
+  auto img = s ? Image::fromSurface(s) : nullptr;
   if (s) SDL_FreeSurface(s);
-  if (!rgba) {
+  if (!img) {
     setContentSize({0, float(TTF_FontHeight(f))});
     return;
   }
-  auto img = Image::create(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
-    uint8_t* dst = img->row(y);
-    for (int x = 0; x < rgba->w; ++x, src += 4, dst += 4) {
-      unsigned a = src[3];
-      for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * a + 127) / 255);
-      dst[3] = uint8_t(a);
-    }
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   image_ = std::move(img);
   setContentSize(image_->size());
 }
