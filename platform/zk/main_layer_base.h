@@ -12,6 +12,7 @@
 namespace zk {
 
 class StaticNode;
+class CharacterBar;
 
 class MultistoreyMainLayer : public eng::Node {
  public:
@@ -22,6 +23,9 @@ class MultistoreyMainLayer : public eng::Node {
   int _sceneId = 11;
   // Character holders by number (stairs 50, slide 51, ...).
   std::map<int, std::weak_ptr<StaticNode>> _roleStaticNode;
+
+  // The host's character icon bar (zk/character_bar.h), set by CharacterBar::attach.
+  std::weak_ptr<CharacterBar> _fixedNode;
 
   // The scroll root and the x range it scrolls in (main-layer space).
   eng::Node::Ptr _bg;
