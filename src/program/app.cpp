@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,9 @@
 #include "program/options.h"
 #include "program/preview_scene.h"
 #include "program/session.h"
+#include "zk/character_bar.h"
 #include "zk/datadir.h"
+#include "zk/globals.h"
 #include "zk/layout.h"
 #include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
@@ -77,6 +80,11 @@ std::optional<eng::Vec2> resolveSelector(const std::string& sel) {
     nth = *n;
     kind.erase(at);
   }
+  if (kind.rfind("bar:", 0) == 0) {
+    auto* layer = zk::OrviTool.mainLayer();
+    auto bar = layer ? layer->_fixedNode.lock() : nullptr;
+    return bar ? bar->iconCentre(kind.substr(4)) : std::nullopt;
+  }
   bool role = kind.rfind("role:", 0) == 0;
   if (role) kind.erase(0, 5);
   if (auto hash = kind.find('#'); hash != std::string::npos && !role) {
@@ -84,8 +92,17 @@ std::optional<eng::Vec2> resolveSelector(const std::string& sel) {
     if (!tag) return std::nullopt;
     kind.erase(hash);
   }
+  // Objects in build order, then those made in play (characters from the bar, say).
+  std::vector<std::shared_ptr<zk::SceneObject>> objects = zk::OrviTool.builtObjects();
+  std::function<void(eng::Node*)> addMadeInPlay = [&](eng::Node* n) {
+    if (auto o = std::dynamic_pointer_cast<zk::SceneObject>(n->shared_from_this());
+        o && std::find(objects.begin(), objects.end(), o) == objects.end())
+      objects.push_back(o);
+    for (auto& c : n->children()) addMadeInPlay(c.get());
+  };
+  if (auto* layer = zk::OrviTool.mainLayer()) addMadeInPlay(layer);
   int seen = 0;
-  for (auto& o : zk::OrviTool.builtObjects()) {
+  for (auto& o : objects) {
     bool match = role ? (o->isRole() && o->_categoryName == kind)
                       : (o->_myInfo && o->_myInfo->node == kind && (!tag || o->_tag == *tag));
     if (!match || ++seen < nth) continue;
@@ -264,7 +281,7 @@ int runProgram(const std::vector<std::string>& args) {
     run.headless = true;
   }
 
-  eng::setDesignSize({float(run.o.width), float(run.o.height)});
+  zk::V.set({float(run.o.width), float(run.o.height)});
   eng::touches().setScreen({float(run.o.width), float(run.o.height)}, eng::designSize());
   zk::setDataDir(run.o.dataDir);
   eng::engine().seed(run.o.seed ? *run.o.seed : std::random_device{}());

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/shapes.h"
+#include "zk/character_bar.h"
 #include "zk/orvi_tool.h"
 #include "zk/static_node.h"
 
@@ -43,6 +44,7 @@ void PreviewLayer::build() {
   zk::OrviTool.init(_bg, this);
   zk::OrviTool.setFloor(kHouseScene, _nowIndex);
   zk::OrviTool.buildFloor(_bg.get());
+  zk::CharacterBar::attach(*this);
   zk::savedFloor = _nowIndex;
 
   eng::engine().schedule(0.3, [this] {

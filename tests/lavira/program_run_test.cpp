@@ -56,14 +56,14 @@ TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
 }
 
 TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {
-  auto script = write("s.txt", "wait 0.5\ndrag D_note @4300,100\nwait 0.2\ndump " + (dir / "a.json").string() + "\n");
+  auto script = write("s.txt", "wait 0.5\ndrag D_coin @1800,170\nwait 0.2\ndump " + (dir / "a.json").string() + "\n");
   ASSERT_EQ(run({"--floor", "2", "--script", script}), 0);
   nlohmann::json before;
   auto a = read("a.json");
   for (auto& e : a["lists"]["2"])
-    if (e["node"] == "D_note") before = e;
+    if (e["node"] == "D_coin") before = e;
   ASSERT_TRUE(before.is_object());
-  EXPECT_NE(before["params"]["position"], nlohmann::json::array({4446, 54}));
+  EXPECT_NE(before["params"]["position"], nlohmann::json::array({1930.6, 140.6}));
 
   auto again = write("t.txt", "dump " + (dir / "b.json").string() + "\n");
   ASSERT_EQ(run({"--script", again}), 0);
@@ -71,8 +71,21 @@ TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {
   EXPECT_EQ(b["floor"], 2);  // opens where it was left
   bool found = false;
   for (auto& e : b["lists"]["2"])
-    if (e["node"] == "D_note") found = e["params"]["position"] == before["params"]["position"];
+    if (e["node"] == "D_coin") found = e["params"]["position"] == before["params"]["position"];
   EXPECT_TRUE(found);
+}
+
+TEST_F(ProgramRun, ACharacterDraggedFromTheBarStaysInTheHouse) {
+  auto script = write("s.txt", "wait 0.5\ndrag bar:child @1500,180 1\nwait 0.3\ndrag role:child @1700,200\n");
+  ASSERT_EQ(run({"--floor", "2", "--script", script, "--dump", (dir / "d.json").string()}), 0);
+  auto d = read("d.json");
+  int children = 0;
+  for (auto& e : d["lists"]["2"])
+    if (e["node"] == "R_child") {
+      ++children;
+      EXPECT_NEAR(e["params"]["position"][0].get<double>(), 1700, 1);
+    }
+  EXPECT_EQ(children, 1);
 }
 
 TEST_F(ProgramRun, BadRequestsStopBeforeTouchingTheDataFolder) {
