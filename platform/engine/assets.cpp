@@ -148,14 +148,41 @@ std::optional<Size> parseSize(const json& j) {
   return Size{w, h};
 }
 
-// {"shape": "ellipse"|"rect"}; false when absent or unknown.
-bool parseShape(const json& j, bool* ellipse) {
+// {"shape": "ellipse"|"rect"|"box"} ("box": square corners); false when absent or unknown.
+bool parseShape(const json& j, bool* ellipse, bool* square = nullptr) {
   if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string()) return false;
   std::string s = j["shape"].get<std::string>();
-  if (s == "ellipse") *ellipse = true;
-  else if (s == "rect") *ellipse = false;
-  else return false;
+  if (s == "box" && square) *square = true;
+  else if (s != "ellipse" && s != "rect") return false;
+  *ellipse = s == "ellipse";
   return true;
+}
+
+std::optional<Color3B> parseColor(const json& j) {
+  if (!j.is_array() || j.size() != 3) return std::nullopt;
+  Color3B c;
+  uint8_t* out[3] = {&c.r, &c.g, &c.b};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255) return std::nullopt;
+    *out[i] = uint8_t(j[i].get<int>());
+  }
+  return c;
+}
+
+// [[x, y, width, height], ...] in pixels from the top-left corner.
+std::optional<std::vector<PlaceholderHole>> parseHoles(const json& j) {
+  if (!j.is_array()) return std::nullopt;
+  std::vector<PlaceholderHole> holes;
+  for (auto& h : j) {
+    if (!h.is_array() || h.size() != 4) return std::nullopt;
+    for (auto& v : h)
+      if (!v.is_number()) return std::nullopt;
+    PlaceholderHole r{int(std::lround(h[0].get<double>())), int(std::lround(h[1].get<double>())),
+                      int(std::lround(h[2].get<double>())), int(std::lround(h[3].get<double>()))};
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    holes.push_back(r);
+  }
+  return holes;
 }
 
 bool isDigits(std::string_view s) {
@@ -174,6 +201,7 @@ ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
   float sat = 0.42f + float((hash >> 16) % 20) / 100.0f;
   float val = 0.80f + float((hash >> 24) % 14) / 100.0f;
   Rgb fill = hsv(hue, sat, val);
+  if (spec.color) fill = {spec.color->r / 255.0f, spec.color->g / 255.0f, spec.color->b / 255.0f};
   Rgb light = mix(fill, {1, 1, 1}, 0.25f);
   Rgb border = {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f};
 
@@ -181,7 +209,8 @@ ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
   // Below 8 px a shape cannot keep clear corners and an inside; fill the box.
   const bool tiny = m < 8;
   const float hw = w * 0.5f, hh = h * 0.5f;
-  const float radius = std::max(3.0f, m * 0.18f);  // >= 3 keeps the corner pixel fully clear
+  // >= 3 keeps the corner pixel fully clear; square pieces keep their corners.
+  const float radius = spec.square ? 0.0f : std::max(3.0f, m * 0.18f);
   const float borderW = std::clamp(m / 24.0f, 1.0f, 4.0f);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -190,6 +219,12 @@ ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
       if (tiny) d = -m;
       else if (spec.ellipse) d = ellipseDistance(px, py, hw, hh);
       else d = roundedRectDistance(px, py, hw, hh, radius);
+      // Outside a hole is inside the shape: the border runs round the opening too.
+      if (!tiny)
+        for (const PlaceholderHole& hole : spec.holes) {
+          float hx = hole.width * 0.5f, hy = hole.height * 0.5f;
+          d = std::max(d, -roundedRectDistance(x + 0.5f - (hole.x + hx), y + 0.5f - (hole.y + hy), hx, hy, 0));
+        }
       float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (cover <= 0) continue;
       Rgb inside = mix(light, fill, float(y) / float(std::max(1, h - 1)));
@@ -315,7 +350,15 @@ void Assets::mergeManifest(const std::string& name, int depth) {
         continue;
       }
       info.size = *s;
-      info.shapeGiven = parseShape(v, &info.ellipse);
+      info.shapeGiven = parseShape(v, &info.ellipse, &info.square);
+      if (v.is_object() && v.contains("color")) {
+        if (auto c = parseColor(v["color"])) info.color = c;
+        else files().log("[assets] " + name + ": picture \"" + key + "\": color ignored: want [r, g, b], 0-255");
+      }
+      if (v.is_object() && v.contains("holes")) {
+        if (auto h = parseHoles(v["holes"])) info.holes = std::move(*h);
+        else files().log("[assets] " + name + ": picture \"" + key + "\": holes ignored: want [[x, y, width, height], ...]");
+      }
       pictures_[FileSystem::normalize(key)] = info;
     }
   }
@@ -432,6 +475,9 @@ ImagePtr Assets::makePlaceholderFor(const std::string& n) {
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     spec.size = it->second.size;
     if (it->second.shapeGiven) ellipse = it->second.ellipse;
+    spec.square = it->second.square;
+    spec.color = it->second.color;
+    spec.holes = it->second.holes;
   } else if (auto* f = frameOf(key, &frame)) {
     spec.size = f->second.size;
     spec.key = f->first;  // one base hue for the whole animation

@@ -7,12 +7,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/image.h"
 
 namespace eng {
+
+// A clear rectangle in a placeholder, in its pixels: x from the left edge, y from the top edge.
+struct PlaceholderHole {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 class Assets {
  public:
@@ -50,6 +56,9 @@ class Assets {
     Size size;
     bool ellipse = false;
     bool shapeGiven = false;
+    bool square = false;
+    std::optional<Color3B> color;
+    std::vector<PlaceholderHole> holes;
   };
   struct FrameInfo {
     int count = 0;
@@ -82,6 +91,8 @@ Assets& assets();
 // The placeholder picture for a name: a rounded rectangle (or an ellipse) tinted by a hash of
 // `key`, with a darker border and `label` written inside, transparent outside the shape.
 // `frame` > 0 marks frame `frame` of `frames` (a shifted hue and a dot that walks round).
+// Backdrop pieces that must meet edge to edge take `square` corners, a fixed `color` and
+// `holes` (clear rectangles with the border drawn round them: a wall's window opening).
 struct PlaceholderSpec {
   std::string key;
   std::string label;
@@ -89,6 +100,9 @@ struct PlaceholderSpec {
   bool ellipse = false;
   int frame = 0;
   int frames = 0;
+  bool square = false;
+  std::optional<Color3B> color;
+  std::vector<PlaceholderHole> holes;
 };
 ImagePtr makePlaceholder(const PlaceholderSpec& spec);
 

@@ -38,6 +38,8 @@ class Analytics {
   bool has(const std::string& name) const;
   // Adds a known function; `kind` as in AnalyticsEvent ("count" for a counter).
   void define(const std::string& name, const std::string& kind = "count");
+  // Takes a function away again (a host that does not offer it; tests).
+  void undefine(const std::string& name) { known_.erase(name); }
 
   // Module timers, by name ("蛋糕二级").
   void beginModule(const std::string& module);

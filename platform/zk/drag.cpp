@@ -147,7 +147,7 @@ void DragSystem::moved(eng::Touch& t) {
   if (f.mode == Finger::Mode::Drag) {
     if (auto n = f.node.lock(); n && n->parent() == layer_->dragLayer())
       n->setPosition(layer_->dragLayer()->convertToNodeSpace(t.location) + f.grabOffset);
-  } else if (f.mode == Finger::Mode::Scroll) {
+  } else if (f.mode == Finger::Mode::Scroll && !layer_->_noTouch) {
     layer_->scrollBy(t.location.x - t.previous.x);
   }
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "app/lavira/house.h"
 #include "com/HouseLists.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
@@ -20,7 +21,6 @@
 #include "main.h"
 #include "program/dump.h"
 #include "program/options.h"
-#include "program/preview_scene.h"
 #include "program/session.h"
 #include "zk/character_bar.h"
 #include "zk/datadir.h"
@@ -140,9 +140,7 @@ bool writeDump(const Run& run, const std::string& file, std::string* error) {
 
 // Leaves the house: every object writes back, then the lists are saved.
 void closeHouse() {
-  zk::OrviTool.forEachStatic([](zk::StaticNode& n) { n.onExitTransitionStart(); });
-  std::string err;
-  if (!zk::saveRunningLists(&err)) std::fprintf(stderr, "lavira: the house could not be saved: %s\n", err.c_str());
+  leaveHouse();
   eng::engine().runScene(nullptr);
   eng::engine().flushRemovals();
 }
@@ -292,7 +290,10 @@ int runProgram(const std::vector<std::string>& args) {
   }
   loadHouseLists(run.o.reset);
   run.floor = run.o.floor.value_or(zk::savedFloor == 2 ? 2 : 1);
-  makePreviewScene(run.floor);
+  if (!openHouse(run.floor)) {
+    std::fprintf(stderr, "lavira: the house could not be opened (see the log above)\n");
+    return 1;
+  }
 
   int status = loop(run);
   SDL_Quit();

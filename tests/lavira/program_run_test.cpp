@@ -46,7 +46,7 @@ TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
   ASSERT_TRUE(d.is_object());
   EXPECT_EQ(d["floor"], 2);
   EXPECT_EQ(d["store"], (nlohmann::json{{"DRAW_BOARD_INDEX", 1}, {"LAVIRA_CAKE_INDEX", 1},
-                                         {"TOLVEN_FIRSET_ENTER_SCENE11", 1}}));
+                                         {"LVR_SOUND_STATUS", 2}, {"TOLVEN_FIRSET_ENTER_SCENE11", 1}}));
   EXPECT_EQ(d["lists"]["2"].size(), 46u);
   EXPECT_EQ(d["puzzles"].size(), 5u);
   EXPECT_EQ(d["puzzles"][0], nlohmann::json(std::vector<bool>(12, false)));
@@ -56,7 +56,7 @@ TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
 }
 
 TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {
-  auto script = write("s.txt", "wait 0.5\ndrag D_coin @1800,170\nwait 0.2\ndump " + (dir / "a.json").string() + "\n");
+  auto script = write("s.txt", "wait 1\ndrag D_coin @1800,170\nwait 0.2\ndump " + (dir / "a.json").string() + "\n");
   ASSERT_EQ(run({"--floor", "2", "--script", script}), 0);
   nlohmann::json before;
   auto a = read("a.json");
@@ -76,7 +76,7 @@ TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {
 }
 
 TEST_F(ProgramRun, ACharacterDraggedFromTheBarStaysInTheHouse) {
-  auto script = write("s.txt", "wait 0.5\ndrag bar:child @1500,180 1\nwait 0.3\ndrag role:child @1700,200\n");
+  auto script = write("s.txt", "wait 1\ndrag bar:child @1500,180 1\nwait 0.3\ndrag role:child @1700,200\n");
   ASSERT_EQ(run({"--floor", "2", "--script", script, "--dump", (dir / "d.json").string()}), 0);
   auto d = read("d.json");
   int children = 0;

@@ -1,0 +1,132 @@
+// The upper floor as the house opens it from its layout table. Budgets (Release build):
+//   BM_BuildUpperFloor   opening the floor: backdrop, the 199 entries, music; pictures already
+//                        loaded                                                          4 ms
+//   BM_StepUpperFloor    one engine step with every ambient animation running (leaves,
+//                        clouds, curtains) after 8 s of play                             0.5 ms
+//   BM_RenderUpperFloor  a headless 1024 x 768 frame of it                               8 ms
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/lavira/layer/MainLayer.h"
+#include "app/lavira/scene/LaviraScene.h"
+#include "com/HouseLists.h"
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/filesystem.h"
+#include "engine/soft_renderer.h"
+#include "engine/touch.h"
+#include "zk/analytics.h"
+#include "zk/datadir.h"
+#include "zk/globals.h"
+#include "zk/layout.h"
+#include "zk/orvi_tool.h"
+#include "zk/scene_manager.h"
+#include "zk/sound.h"
+#include "zk/store.h"
+
+namespace {
+
+// A quiet house: the search paths of the start script, a throwaway data folder, the upper
+// floor's running list from its table, errors counted instead of printed.
+struct BenchHouse {
+  BenchHouse() {
+    eng::engine().reset();
+    eng::touches().reset();
+    zk::scenes().reset();
+    zk::OrviTool.reset();
+    zk::V.reset();
+    zk::soundSystem().reset();
+    auto& files = eng::files();
+    files.reset();
+    files.setNotFoundNotices(false);
+    files.addSearchPath("src/");
+    files.addSearchPath("res/");
+    files.setLogSink([](std::string_view) {});
+    eng::assets().loadManifest("manifest.json");
+    dir = std::filesystem::temp_directory_path() / ("lavira-bench-" + std::to_string(::getpid()));
+    zk::setDataDir(dir.string());
+    zk::ST.open(dir.string());
+    zk::umengOP.open(dir.string());
+    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
+    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+    lavira::fillFloorFromTable(2);
+    master = zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2);
+  }
+  ~BenchHouse() {
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+    zk::scenes().reset();
+    zk::setDataDir("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // The running list as the table gives it (objects write into their entries while they build).
+  void freshList() {
+    auto& list = zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2);
+    list.clear();
+    for (auto& e : master) list.push_back(e->deepCopy());
+  }
+  lavira::LaviraScene* open() {
+    freshList();
+    return dynamic_cast<lavira::LaviraScene*>(zk::scenes().open("lavira", {{"nowIndex", 2}}).get());
+  }
+  std::filesystem::path dir;
+  zk::EntryList master;
+  int errors = 0;
+};
+
+void BM_BuildUpperFloor(benchmark::State& state) {
+  BenchHouse house;
+  house.open();  // loads every picture once
+  for (auto _ : state) {
+    state.PauseTiming();
+    house.freshList();
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+    state.ResumeTiming();
+    auto scene = lavira::LaviraScene::create({{"nowIndex", 2}});
+    benchmark::DoNotOptimize(scene.get());
+    state.PauseTiming();
+    zk::soundSystem().stopAll();
+    scene.reset();
+    eng::engine().flushRemovals();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = double(zk::countEntries(house.master));
+}
+
+void BM_StepUpperFloor(benchmark::State& state) {
+  BenchHouse house;
+  house.open();
+  eng::engine().advance(8);  // revealed; leaves at their steady count, clouds and curtains moving
+  size_t nodes = 0;
+  std::function<void(eng::Node&)> count = [&](eng::Node& n) {
+    ++nodes;
+    for (auto& c : n.children()) count(*c);
+  };
+  count(*eng::engine().runningScene());
+  for (auto _ : state) eng::engine().step();
+  state.counters["nodes"] = double(nodes);
+  state.counters["actions"] = double(eng::engine().actions().size());
+}
+
+void BM_RenderUpperFloor(benchmark::State& state) {
+  BenchHouse house;
+  house.open();
+  eng::engine().advance(8);
+  lavira::Main::current()->_bg->setPosition(-1200, 0);  // the bedroom and the play corner
+  auto img = eng::Image::create(1024, 768);
+  eng::SoftRenderer r(img);
+  for (auto _ : state) {
+    r.renderFrame(eng::engine().runningScene().get());
+    benchmark::DoNotOptimize(img->data());
+  }
+}
+
+BENCHMARK(BM_BuildUpperFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepUpperFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderUpperFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

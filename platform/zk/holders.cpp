@@ -1,0 +1,125 @@
+#include "zk/holders.h"
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "zk/globals.h"
+#include "zk/main_layer_base.h"
+#include "zk/movable_node.h"
+#include "zk/orvi_tool.h"
+#include "zk/role_node.h"
+
+namespace zk {
+
+namespace {
+
+void collectWaiting(const EntryList& list, int scene, int floor, int holder, std::vector<EntryPtr>& out) {
+  for (auto& e : list) {
+    if (!e) continue;
+    const int waits = holderWaitingOn(*e, scene, floor);
+    if (waits != 0 && (holder == 0 || waits == holder)) out.push_back(e);
+    collectWaiting(e->child, scene, floor, holder, out);
+  }
+}
+
+// Entries anywhere in the scene's lists waiting for `holder` (0: any holder) on `floor`.
+std::vector<EntryPtr> waitingEntries(int scene, int floor, int holder) {
+  std::vector<EntryPtr> out;
+  auto all = TOLVEN_NOW_UI_CONFIGS.all().find(scene);
+  if (all == TOLVEN_NOW_UI_CONFIGS.all().end()) return out;
+  for (auto& [floorNo, list] : all->second) collectWaiting(list, scene, floor, holder, out);
+  return out;
+}
+
+// Takes the entry out of whichever of the scene's lists holds it.
+void detachFromScene(int scene, const LayoutEntry* e) {
+  auto all = TOLVEN_NOW_UI_CONFIGS.all().find(scene);
+  if (all == TOLVEN_NOW_UI_CONFIGS.all().end()) return;
+  std::vector<int> floors;
+  for (auto& [floorNo, list] : all->second) floors.push_back(floorNo);
+  for (int f : floors)
+    if (detachEntry(TOLVEN_NOW_UI_CONFIGS.list(scene, f), e)) return;
+}
+
+// Builds a carried character's entry on `parent` and saves it where it now stands. An entry that
+// cannot be built is kept on the current floor's top level, so that nothing is lost.
+std::shared_ptr<SceneObject> buildCarried(const EntryPtr& e, eng::Node* parent) {
+  detachFromScene(OrviTool.sceneId(), e.get());
+  e->params.erase(kHolderParam);
+  auto obj = OrviTool.loadUI(e, parent);
+  if (!obj) {
+    OrviTool.floorList().push_back(e);
+    return nullptr;
+  }
+  OrviTool.saveData(obj.get());
+  return obj;
+}
+
+}  // namespace
+
+void markForFloor(SceneObject& role, int holder, int floor, eng::Vec2 position, std::optional<int> z) {
+  if (!role._myInfo) return;
+  Params& p = role._myInfo->params;
+  p.set("sceneId", OrviTool.sceneId());
+  p.set("nowIndex", floor);
+  p.setPoint("position", position);
+  if (z) p.set("z", *z);
+  p.set(kHolderParam, holder);
+}
+
+int holderWaitingOn(const LayoutEntry& e, int scene, int floor) {
+  const Params& p = e.params;
+  if (!p.has(kHolderParam)) return 0;
+  if (p.integer("sceneId", scene) != scene || p.integer("nowIndex", 0) != floor) return 0;
+  return p.integer(kHolderParam, 0);
+}
+
+bool boundElsewhere(const LayoutEntry& e, int scene, int floor) {
+  const Params& p = e.params;
+  if (!p.has(kHolderParam) || p.integer(kHolderParam, 0) == 0) return false;
+  if (p.integer("sceneId", scene) != scene) return false;
+  return p.integer("nowIndex", floor) != floor;
+}
+
+void attachCarried(StaticNode& holder) {
+  const int scene = OrviTool.sceneId(), floor = OrviTool.floor();
+  std::vector<std::shared_ptr<RoleNode>> away;
+  for (auto& c : holder.children())
+    if (auto r = std::dynamic_pointer_cast<RoleNode>(c); r && r->_myInfo && boundElsewhere(*r->_myInfo, scene, floor))
+      away.push_back(r);
+  for (auto& r : away) r->removeFromParent();
+
+  auto* layer = OrviTool.mainLayer();
+  if (holder._tblIndex == 0 || !layer) return;
+  auto it = layer->_roleStaticNode.find(holder._tblIndex);
+  if (it == layer->_roleStaticNode.end() || it->second.lock().get() != &holder) return;
+  for (auto& e : waitingEntries(scene, floor, holder._tblIndex)) buildCarried(e, &holder);
+}
+
+void buildFloorWithHolders(eng::Node* parent) {
+  if (!parent) return;
+  auto previous = OrviTool.beforeInitData;
+  OrviTool.beforeInitData = [previous](StaticNode& st) {
+    if (previous) previous(st);
+    attachCarried(st);
+  };
+  OrviTool.buildFloor(parent);
+  OrviTool.beforeInitData = previous;
+
+  // Waiting for a holder that this floor does not have.
+  for (auto& e : waitingEntries(OrviTool.sceneId(), OrviTool.floor(), 0)) {
+    eng::engine().reportError("floor change: no holder " + std::to_string(e->params.integer(kHolderParam, 0)) +
+                              " on floor " + std::to_string(OrviTool.floor()) + "; " + e->node + " put on the floor");
+    // Meanwhile in the middle of the view, at floor level.
+    e->params.setPoint("position", parent->convertToNodeSpace({V.w_2, 0}));
+    auto obj = buildCarried(e, parent);
+    auto mv = std::dynamic_pointer_cast<MovableNode>(obj);
+    if (!mv) continue;
+    std::weak_ptr<MovableNode> weak = mv;
+    eng::engine().schedule(0, [weak] {
+      if (auto n = weak.lock()) n->placeFloor();
+    }, mv.get());
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,16 @@
+// The backdrop object of each floor of the house.
+#include "app/lavira/layer/MainLayer.h"
+#include "app/lavira/node/Floor1.h"
+#include "app/lavira/node/Floor2.h"
+
+namespace lavira {
+
+std::unique_ptr<FloorBackdrop> makeFloorBackdrop(int floor) {
+  switch (floor) {
+    case 1: return std::make_unique<Floor1>(nlohmann::json::object());
+    case 2: return std::make_unique<Floor2>(nlohmann::json::object());
+    default: return nullptr;
+  }
+}
+
+}  // namespace lavira
