@@ -164,7 +164,9 @@ void DragSystem::ended(eng::Touch& t) {
   n->setDragging(false);
   // A node that someone else moved while it was held has already landed.
   if (n->parent() != layer_->dragLayer()) return;
-  drop(n.get(), n->dropPoint());
+  // Locked meanwhile (a popup opening, a floor change): no object is offered it.
+  if (layer_->_noTouch) dropToFloor(n.get(), n->dropPoint());
+  else drop(n.get(), n->dropPoint());
   n->onDropped();
 }
 

@@ -96,6 +96,21 @@ TEST_F(HouseTest, NoTouchBlocksPickUpAndScroll) {
   EXPECT_EQ(zk::OrviTool._fingerNum, 0);
 }
 
+TEST_F(HouseTest, ADragThatOutlivesTheLockLandsOnTheFloor) {
+  TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {box("taker", {400, 50}), item("toy", {100, 20})};
+  openFloor(1);
+  auto* toy = object<zk::DynamicNode>("toy");
+  auto* taker = object<S_testBox>("taker");
+  Vec2 grab = toy->getInteractiveBox().center();
+  eng::touches().began(0, grab);
+  eng::touches().moved(0, grab + Vec2{350, 60});
+  layer->_noTouch = true;  // a floor change starts while the finger still holds the toy
+  eng::touches().ended(0, grab + Vec2{350, 60});
+  EXPECT_EQ(taker->offers, 0);
+  EXPECT_EQ(toy->parent(), layer->_bg.get());
+  EXPECT_EQ(zk::OrviTool._fingerNum, 0);
+}
+
 TEST_F(HouseTest, ItemsInHandsAreSavedWithTheCharacterAndFallWithIt) {
   auto role = zk::LayoutEntry::make("R_adult", {{"name", "mum"}, {"position", {600, 20}}});
   TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {role, item("toy", {100, 20})};
