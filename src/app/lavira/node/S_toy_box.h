@@ -1,0 +1,30 @@
+// S_toy_box: the toy chest in the children's room. Toys of any size and small items go in;
+// nothing is stacked on what lies inside.
+#pragma once
+
+#include <string>
+
+#include "zk/static_node.h"
+
+namespace lavira {
+
+class S_toy_box : public zk::StaticNode {
+ public:
+  static constexpr const char* kDefaultPath = "home/static/box/";
+  static constexpr float kSizeMargin = 50;  // non-toys up to the box's width minus this
+  static constexpr float kMinY = 10, kMaxY = 50, kRightMargin = 15;
+
+  explicit S_toy_box(zk::EntryPtr info);
+
+  std::string _imgPath;
+  int _tag = 1;
+
+  void onRender() override;
+  void initData() override;
+  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
+  void nodeTouchBegan(zk::DynamicNode* node) override;
+
+  float leftMargin() const { return _tag == 2 ? 45.f : 20.f; }
+};
+
+}  // namespace lavira
