@@ -15,7 +15,7 @@
 #include "app/lavira/node/S_toy_box.h"
 #include "app/lavira/node/S_wardrobe.h"
 #include "app/lavira/node/S_window.h"
-#include "floor_change_fixture.h"
+#include "container_fixture.h"
 
 namespace {
 
@@ -37,43 +37,11 @@ class T_boxesCounter : public zk::StaticNode {
 };
 ZK_REGISTER_KIND(T_boxesCounter);
 
-class BoxesTest : public floorchange::FloorChangeTest {
+class BoxesTest : public containers::ContainerTest {
  protected:
   template <class T>
   T* openAtBox(int floor, float x) {
-    zk::V.set({1024, 744});
-    openAt(floor, x);
-    auto found = all<T>();
-    return found.size() == 1 ? found[0] : nullptr;
-  }
-  static eng::Node* root() { return zk::OrviTool.rootNode(); }
-
-  // A new item w x h (bottom-centre anchor) of `kind` standing on the floor at floor point `at`.
-  zk::DynamicNode* makeItem(const std::string& kind, float w, float h, Vec2 at) {
-    const std::string name = "item" + std::to_string(n_++);
-    auto e = zk::LayoutEntry::make(kind, {{"name", name}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}});
-    auto obj = zk::OrviTool.loadUI(e, root());
-    zk::OrviTool.saveData(obj.get());
-    obj->setContentSize({w, h});
-    return dynamic_cast<zk::DynamicNode*>(obj.get());
-  }
-  zk::RoleNode* makeRole(Vec2 at) {
-    const std::string name = "role" + std::to_string(n_++);
-    auto e = zk::LayoutEntry::make("R_adult", {{"name", name}, {"position", {at.x, at.y}}, {"sceneId", 11}});
-    auto obj = zk::OrviTool.loadUI(e, root());
-    zk::OrviTool.saveData(obj.get());
-    return dynamic_cast<zk::RoleNode*>(obj.get());
-  }
-  void dropOn(zk::MovableNode* node, zk::StaticNode* box, Vec2 local) {
-    ASSERT_TRUE(dropAt(node, box->convertToWorldSpace(local)));
-    eng::engine().step();
-  }
-  static Vec2 bottomIn(const eng::Node* space, const zk::SceneObject* n) { return space->convertToNodeSpace(n->dropPoint()); }
-  static Vec2 floorBottom(const zk::SceneObject* n) { return root()->convertToNodeSpace(n->dropPoint()); }
-  static bool savedOn(const zk::SceneObject* node, const zk::StaticNode* box) {
-    for (auto& c : box->_myInfo->child)
-      if (c == node->_myInfo) return true;
-    return false;
+    return openAround<T>(floor, x);
   }
   static bool onFreeFloorPoint(const zk::SceneObject* n) {
     return n->parent() == root() && zk::pointInPolygon(main()->getFloorEdgePos(), floorBottom(n), 1) >= 0;
@@ -86,9 +54,6 @@ class BoxesTest : public floorchange::FloorChangeTest {
     EXPECT_NEAR(b.x, bottom.x, 1e-3);
     EXPECT_NEAR(b.y, bottom.y, 1e-3);
   }
-
- private:
-  int n_ = 0;
 };
 
 TEST_F(BoxesTest, LaundryBasketTakesClothesDroppedHighAndSetsTheRestDownInFront) {

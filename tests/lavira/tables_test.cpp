@@ -12,62 +12,28 @@
 #include "app/lavira/node/S_desk6.h"
 #include "app/lavira/node/S_desk7.h"
 #include "app/lavira/node/S_desk8.h"
-#include "floor_change_fixture.h"
+#include "container_fixture.h"
 
 namespace {
 
 using eng::Vec2;
 
-class TablesTest : public floorchange::FloorChangeTest {
+class TablesTest : public containers::ContainerTest {
  protected:
   // Opens a floor around a table at screen scale `scale` (screen 744 x scale high).
   template <class T>
   T* openAtTable(int floor, float x, float scale = 1) {
-    zk::V.set({1024, 744 * scale});
-    openAt(floor, x);
-    auto found = all<T>();
-    return found.size() == 1 ? found[0] : nullptr;
+    return openAround<T>(floor, x, scale);
   }
-  static eng::Node* root() { return zk::OrviTool.rootNode(); }
+  // A new toy w x h (bottom-centre anchor) standing on the floor at floor point `at`.
+  zk::DynamicNode* makeItem(float w, float h, Vec2 at) { return ContainerTest::makeItem("D_toy", w, h, at); }
 
-  // A new item w x h (bottom-centre anchor) standing on the floor at floor point `at`.
-  zk::DynamicNode* makeItem(float w, float h, Vec2 at) {
-    const std::string name = "item" + std::to_string(n_++);
-    auto e = zk::LayoutEntry::make("D_toy", {{"name", name}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}});
-    auto obj = zk::OrviTool.loadUI(e, root());
-    zk::OrviTool.saveData(obj.get());
-    obj->setContentSize({w, h});
-    return dynamic_cast<zk::DynamicNode*>(obj.get());
-  }
-  zk::RoleNode* makeRole(Vec2 at) {
-    const std::string name = "role" + std::to_string(n_++);
-    auto e = zk::LayoutEntry::make("R_adult", {{"name", name}, {"position", {at.x, at.y}}, {"sceneId", 11}});
-    auto obj = zk::OrviTool.loadUI(e, root());
-    zk::OrviTool.saveData(obj.get());
-    return dynamic_cast<zk::RoleNode*>(obj.get());
-  }
-  // Drops the node with its drop point at `local` of the table.
-  void dropOn(zk::MovableNode* node, zk::StaticNode* table, Vec2 local) {
-    ASSERT_TRUE(dropAt(node, table->convertToWorldSpace(local)));
-    eng::engine().step();
-  }
-  static Vec2 bottomIn(const eng::Node* space, const zk::SceneObject* n) { return space->convertToNodeSpace(n->dropPoint()); }
-  static Vec2 floorBottom(const zk::SceneObject* n) { return root()->convertToNodeSpace(n->dropPoint()); }
-  // Held by the table in the running list, not on the floor's top level.
-  static bool savedOn(const zk::SceneObject* node, const zk::StaticNode* table) {
-    for (auto& c : table->_myInfo->child)
-      if (c == node->_myInfo) return true;
-    return false;
-  }
   // The table's floor-placement line, lowered by 5 to 10 units.
   static void expectInFront(const zk::SceneObject* n, float line) {
     const float lowered = line - floorBottom(n).y;
     EXPECT_GE(lowered, 5 - 1e-3);
     EXPECT_LE(lowered, 10 + 1e-3);
   }
-
- private:
-  int n_ = 0;
 };
 
 TEST_F(TablesTest, BalconyTableClampsItemsOntoItsTopAndSetsOversizedOnesDown) {

@@ -1,0 +1,59 @@
+// A floor opened around one container (a table, a box), with items and characters made on the
+// floor and dropped the way a finger does, and the checks of where they end.
+#pragma once
+
+#include <string>
+
+#include "floor_change_fixture.h"
+
+namespace containers {
+
+using eng::Vec2;
+
+class ContainerTest : public floorchange::FloorChangeTest {
+ protected:
+  // Opens `floor` scrolled to floor x `x` on a screen 744 × `scale` high; the one T there.
+  template <class T>
+  T* openAround(int floor, float x, float scale = 1) {
+    zk::V.set({1024, 744 * scale});
+    openAt(floor, x);
+    auto found = all<T>();
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+  static eng::Node* root() { return zk::OrviTool.rootNode(); }
+
+  // A new item w x h (bottom-centre anchor) of `kind` standing on the floor at floor point `at`.
+  zk::DynamicNode* makeItem(const std::string& kind, float w, float h, Vec2 at) {
+    const std::string name = "item" + std::to_string(n_++);
+    auto e = zk::LayoutEntry::make(kind, {{"name", name}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}});
+    auto obj = zk::OrviTool.loadUI(e, root());
+    zk::OrviTool.saveData(obj.get());
+    obj->setContentSize({w, h});
+    return dynamic_cast<zk::DynamicNode*>(obj.get());
+  }
+  zk::RoleNode* makeRole(Vec2 at) {
+    const std::string name = "role" + std::to_string(n_++);
+    auto e = zk::LayoutEntry::make("R_adult", {{"name", name}, {"position", {at.x, at.y}}, {"sceneId", 11}});
+    auto obj = zk::OrviTool.loadUI(e, root());
+    zk::OrviTool.saveData(obj.get());
+    return dynamic_cast<zk::RoleNode*>(obj.get());
+  }
+  // Drops the node with its drop point at `local` of the container.
+  void dropOn(zk::MovableNode* node, zk::StaticNode* container, Vec2 local) {
+    ASSERT_TRUE(dropAt(node, container->convertToWorldSpace(local)));
+    eng::engine().step();
+  }
+  static Vec2 bottomIn(const eng::Node* space, const zk::SceneObject* n) { return space->convertToNodeSpace(n->dropPoint()); }
+  static Vec2 floorBottom(const zk::SceneObject* n) { return root()->convertToNodeSpace(n->dropPoint()); }
+  // Held by the container in the running list, not on the floor's top level.
+  static bool savedOn(const zk::SceneObject* node, const zk::StaticNode* container) {
+    for (auto& c : container->_myInfo->child)
+      if (c == node->_myInfo) return true;
+    return false;
+  }
+
+ private:
+  int n_ = 0;
+};
+
+}  // namespace containers
