@@ -187,7 +187,7 @@ SceneObject* DragSystem::drop(MovableNode* node, eng::Vec2 p, SceneObject* skip)
   for (auto& w : candidates) {
     auto target = std::dynamic_pointer_cast<SceneObject>(w.lock());
     if (!target || !target->isRunning()) continue;
-    DropAnswer answer = false;
+    DropAnswer answer = DropAnswer::Refused;
     eng::engine().guard([&] {
       if (auto* st = dynamic_cast<StaticNode*>(target.get())) answer = st->staticJudgeNode(node);
       else if (auto* role = dynamic_cast<RoleNode*>(target.get())) answer = role->holdNode(static_cast<DynamicNode*>(node));

@@ -46,6 +46,11 @@ void BasePopup::loadButton() {
   _frame->addChild(_closeBtn, 1000);
 }
 
+std::optional<eng::Vec2> BasePopup::popupTarget(const std::string& name) const {
+  if (name == "close" && _closeBtn && _closeBtn->parent()) return _closeBtn->worldBoundingBox().center();
+  return std::nullopt;
+}
+
 void BasePopup::enter() {
   if (isOpen()) return;
   if (!parent()) {

@@ -11,12 +11,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "zk/layout.h"
 #include "zk/sprite_touch.h"
 
 namespace zk {
@@ -66,6 +68,12 @@ class BasePopup : public eng::Node {
   virtual void afterQuit() {}
   // The opening has finished (the frame is at full size).
   virtual void onEnterTransitionFinish() {}
+
+  // For scripts and the dump: the popup's kind ("PuzzlesPopup"), its live state, and the world
+  // point of a named target (`popup:close`, `popup:piece3`); nullopt for a name it does not know.
+  virtual std::string popupKind() const { return "BasePopup"; }
+  virtual Json popupState() const { return Json::object(); }
+  virtual std::optional<eng::Vec2> popupTarget(const std::string& name) const;
 
   State state() const { return state_; }
   bool isOpen() const { return state_ == State::Opening || state_ == State::Open; }

@@ -207,7 +207,7 @@ void RoleNode::setIgnoreDetect(bool ignore) {
 }
 
 DropAnswer RoleNode::holdNode(DynamicNode* item) {
-  if (!item) return false;
+  if (!item) return zk::DropAnswer::Refused;
   for (int i : {RightHand, LeftHand}) {
     if (size_t(i) >= _partNode.size()) continue;
     auto& hand = *_partNode[i];
@@ -216,9 +216,9 @@ DropAnswer RoleNode::holdNode(DynamicNode* item) {
     o.z = 1;
     item->placeNode(&hand, o);
     fitHeld(item);
-    return true;
+    return zk::DropAnswer::Taken;
   }
-  return false;
+  return zk::DropAnswer::Refused;
 }
 
 void RoleNode::fitHeld(DynamicNode* item) {

@@ -16,9 +16,13 @@ class StaticNode;
 class DynamicNode;
 class RoleNode;
 
-// Answer of a drop handler: only an explicit false refuses; nothing or true means handled.
-using DropAnswer = std::optional<bool>;
-inline bool refused(const DropAnswer& a) { return a.has_value() && !*a; }
+// Answer of a drop handler. A handler that hands the node on (to its parent, a registry
+// object) answers with that object's answer. A null node is always Refused.
+enum class DropAnswer : unsigned char {
+  Taken,    // dealt with: placed, sent to the floor, re-dropped elsewhere
+  Refused,  // not taken: the drag system offers it to the next object below
+};
+inline bool refused(DropAnswer a) { return a == DropAnswer::Refused; }
 
 class SceneObject : public eng::Sprite {
  public:

@@ -32,7 +32,7 @@ class StaticNode : public SceneObject {
   // A tap: world point.
   virtual void onTouchBegan2(float x, float y) {}
   // A drop: the node released over this object. The base refuses.
-  virtual DropAnswer staticJudgeNode(SceneObject* node) { return false; }
+  virtual DropAnswer staticJudgeNode(SceneObject* node) { return zk::DropAnswer::Refused; }
   // An item or character child was picked up.
   virtual void nodeTouchBegan(DynamicNode* node) {}
   virtual void roleTouchBegan(RoleNode* role) {}
@@ -41,6 +41,10 @@ class StaticNode : public SceneObject {
   // object's bottom edge, a little in front of it; or at a free floor point when the node is
   // already lower or may stand behind.
   virtual void placeFloor(SceneObject* node, float disy = 0, bool behind = false);
+
+  // What the dump's scene section shows of this object: the few values that show its
+  // behaviour (a door open, water running, seconds left). Kinds with nothing to show keep {}.
+  virtual Json sceneState() const { return Json::object(); }
 
   // Shows or hides the object and what it holds.
   void display(bool show) { setVisible(show); }

@@ -31,7 +31,7 @@ class T_boxesCounter : public zk::StaticNode {
     last = node;
     return answer;
   }
-  static inline zk::DropAnswer answer = false;
+  static inline zk::DropAnswer answer = zk::DropAnswer::Refused;
   static inline int handed = 0;
   static inline zk::SceneObject* last = nullptr;
 };
@@ -310,7 +310,7 @@ class KitchenRackTest : public BoxesTest {
  protected:
   void SetUp() override {
     BoxesTest::SetUp();
-    T_boxesCounter::answer = false;
+    T_boxesCounter::answer = zk::DropAnswer::Refused;
     T_boxesCounter::handed = 0;
     T_boxesCounter::last = nullptr;
     auto rack = zk::LayoutEntry::make("S_kitchen_rack", {{"position", {130, 200}}, {"z", 5}});

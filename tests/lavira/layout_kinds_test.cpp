@@ -29,7 +29,7 @@ class S_backBox : public zk::StaticNode {
   zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override {
     static_cast<zk::MovableNode*>(node)->placeNode(this);
     ++kept;
-    return true;
+    return zk::DropAnswer::Taken;
   }
   static inline int taps = 0, kept = 0;
 };
@@ -83,7 +83,7 @@ TEST_F(LayoutKindsTest, CodeMadeAreaReceivesItsDropsAndTaps) {
   area->staticJudgeHandler = [&](zk::SceneObject* node) -> zk::DropAnswer {
     offered.push_back(node);
     static_cast<zk::MovableNode*>(node)->placeNode(area.get());
-    return true;
+    return zk::DropAnswer::Taken;
   };
   const eng::Vec2 inside = world({400, 400});
   eng::touches().began(2, inside);

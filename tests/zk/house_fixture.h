@@ -42,12 +42,12 @@ class S_testBox : public zk::StaticNode {
   void onTouchBegan2(float x, float y) override { log("tap"); }
   zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override {
     ++offers;
-    if (_tag == 2) return false;
+    if (_tag == 2) return zk::DropAnswer::Refused;
     auto* m = dynamic_cast<zk::MovableNode*>(node);
     zk::PlaceOptions o;
     o.pos = convertToNodeSpace(node->dropPoint());
     m->placeNode(this, o);
-    return true;
+    return zk::DropAnswer::Taken;
   }
   void nodeTouchBegan(zk::DynamicNode*) override { log("nodeTouchBegan"); }
   int offers = 0;

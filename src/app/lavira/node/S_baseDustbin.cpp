@@ -12,9 +12,9 @@ namespace lavira {
 S_baseDustbin::S_baseDustbin(zk::EntryPtr info) : StaticNode(std::move(info)) {}
 
 zk::DropAnswer S_baseDustbin::staticJudgeNode(zk::SceneObject* node) {
-  if (!node || !node->isItem()) return false;
+  if (!node || !node->isItem()) return zk::DropAnswer::Refused;
   placeNodeSide(*this, node);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_baseDustbin::placeNodeSide(const zk::StaticNode& bin, zk::SceneObject* item) {

@@ -39,14 +39,14 @@ void S_cloth_basket::initData() {
 }
 
 zk::DropAnswer S_cloth_basket::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return false;
+  if (!node) return zk::DropAnswer::Refused;
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   const float width = contentSize().width;
-  if (p.x <= kSideMargin || p.x >= width - kSideMargin) return false;
+  if (p.x <= kSideMargin || p.x >= width - kSideMargin) return zk::DropAnswer::Refused;
   auto* item = dynamic_cast<zk::MovableNode*>(node);
   if (!item || !isClothes(*node) || p.y <= kMinDropY) {
     placeFloor(node, kFloorDisy);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   const float w = node->getInteractiveBox().size.width;
   zk::Tool.limitNodePos(p, kLeft + w / 2, kRight - w / 2, kMinY, kMaxY);
@@ -55,7 +55,7 @@ zk::DropAnswer S_cloth_basket::staticJudgeNode(zk::SceneObject* node) {
   item->placeNode(this, o);
   node->_ignoreDetect = true;
   node->setLocalZOrder(depthFor(node->position().y));
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_cloth_basket::nodeTouchBegan(zk::DynamicNode* node) {

@@ -12,22 +12,22 @@ S_desk4::S_desk4(zk::EntryPtr info) : StaticNode(std::move(info)) {
 }
 
 zk::DropAnswer S_desk4::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return {};
+  if (!node) return zk::DropAnswer::Refused;
   if (node->isRole()) {
     placeFixPos(node);
-    return {};
+    return zk::DropAnswer::Taken;
   }
-  if (!node->isItem()) return {};
+  if (!node->isItem()) return zk::DropAnswer::Taken;
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width, h = box.size.height;
   if (w > kMaxItemWidth || h > kMaxItemHeight) {
     placeFloor(node, kOversizeDisy);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   zk::Tool.limitNodePos(p, kTopLeft + w / 2, contentSize().width - w / 2, kTopMinY, kTopMaxY);
   placement::placeOnTop(*this, node, p);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_desk4::placeFloor(zk::SceneObject* node, float disy, bool behind) {

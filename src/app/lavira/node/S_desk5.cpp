@@ -12,17 +12,17 @@ S_desk5::S_desk5(zk::EntryPtr info) : StaticNode(std::move(info)) {
 }
 
 zk::DropAnswer S_desk5::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return {};
+  if (!node) return zk::DropAnswer::Refused;
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width, h = box.size.height;
   if (w > kMaxItemWidth || h > kMaxItemHeight || !node->isItem()) {
     placeFloor(node, 0, true);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   zk::Tool.limitNodePos(p, w / 2, kTopRight - w / 2, kTopMinY, kTopMaxY - h / 2);
   placement::placeOnTop(*this, node, p);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_desk5::placeFloor(zk::SceneObject* node, float disy, bool behind) {

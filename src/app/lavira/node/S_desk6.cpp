@@ -19,18 +19,18 @@ void S_desk6::onRender() {
 }
 
 zk::DropAnswer S_desk6::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return {};
+  if (!node) return zk::DropAnswer::Refused;
   const eng::Vec2 drop = placement::dropPointIn(*this, *node);
   if (node->isItem()) {
     eng::Vec2 p{drop.x, std::max(drop.y, kMinItemY)};
     if (judgeInside(node, p)) {
       placement::placeOnTop(*this, node, p);
-      return {};
+      return zk::DropAnswer::Taken;
     }
   }
   if (drop.x > kRightEnd || drop.x < kLeftEnd) placeFloor(node);
   else placeFixPos(node);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_desk6::placeFloor(zk::SceneObject* node, float disy, bool behind) {

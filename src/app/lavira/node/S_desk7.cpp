@@ -15,14 +15,14 @@ void S_desk7::onRender() {
 }
 
 zk::DropAnswer S_desk7::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return {};
+  if (!node) return zk::DropAnswer::Refused;
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   if (node->isItem() && judgeInside(node, p)) {
     placement::placeOnTop(*this, node, p);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   placeFloor(node, 0);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 bool S_desk7::judgeInside(zk::SceneObject* node, eng::Vec2& judgePos) const {

@@ -18,7 +18,7 @@ void S_desk8::onRender() {
 }
 
 zk::DropAnswer S_desk8::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return {};
+  if (!node) return zk::DropAnswer::Refused;
   const eng::Vec2 drop = placement::dropPointIn(*this, *node);
   if (node->isItem()) {
     const float w = node->getInteractiveBox().size.width;
@@ -28,7 +28,7 @@ zk::DropAnswer S_desk8::staticJudgeNode(zk::SceneObject* node) {
       eng::Vec2 p{drop.x, std::max(drop.y, kMinItemY)};
       if (judgeInside(node, p)) {
         placement::placeOnTop(*this, node, p);
-        return {};
+        return zk::DropAnswer::Taken;
       }
     }
   }
@@ -39,7 +39,7 @@ zk::DropAnswer S_desk8::staticJudgeNode(zk::SceneObject* node) {
   } else {
     placeFloor(node, 0);
   }
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 void S_desk8::placeFloor(zk::SceneObject* node, float disy, bool behind) {

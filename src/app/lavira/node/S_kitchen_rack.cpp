@@ -17,18 +17,18 @@ eng::Rect S_kitchen_rack::getInteractiveBox() const {
 }
 
 zk::DropAnswer S_kitchen_rack::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return false;
+  if (!node) return zk::DropAnswer::Refused;
   const float w = node->getInteractiveBox().size.width;
   if (!node->isItem() || w >= kMaxItemWidth) {
     auto* parentHolder = dynamic_cast<zk::StaticNode*>(parentObject());
-    if (!parentHolder) return false;  // hung on nothing that could answer
+    if (!parentHolder) return zk::DropAnswer::Refused;  // hung on nothing that could answer
     return parentHolder->staticJudgeNode(node);
   }
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   if (p.x < kBoardSplit) zk::Tool.limitNodePos(p, 5 + w / 2, 115 - w / 2, 47, 52);
   else zk::Tool.limitNodePos(p, 116 + w / 2, 220 - w / 2, 11, 16);
   placement::placeOnTop(*this, node, p);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 ZK_REGISTER_KIND(S_kitchen_rack);

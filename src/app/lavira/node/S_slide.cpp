@@ -85,7 +85,7 @@ eng::Vec2 S_slide::toRoot(eng::Vec2 local) const {
 }
 
 zk::DropAnswer S_slide::staticJudgeNode(zk::SceneObject* node) {
-  if (hidden_ || floorLocked()) return false;
+  if (hidden_ || floorLocked()) return zk::DropAnswer::Refused;
   return _tag == 2 ? staticJudgeNodeFloor2(node) : staticJudgeNodeFloor1(node);
 }
 
@@ -97,9 +97,9 @@ void S_slide::thingFall(zk::RoleNode* role) {
 
 zk::DropAnswer S_slide::staticJudgeNodeFloor1(zk::SceneObject* node) {
   auto* mv = dynamic_cast<zk::MovableNode*>(node);
-  if (!mv || !(node->isRole() || node->isItem())) return false;
+  if (!mv || !(node->isRole() || node->isItem())) return zk::DropAnswer::Refused;
   const eng::Vec2 d = convertToNodeSpace(node->dropPoint());
-  if (!(d.x > 0 && d.y > 5)) return false;
+  if (!(d.x > 0 && d.y > 5)) return zk::DropAnswer::Refused;
   auto keep = mv->shared_from_this();
   mv->changeParent(this, kRiderZ);
   const eng::Vec2 former = mv->anchorPoint();
@@ -112,7 +112,7 @@ zk::DropAnswer S_slide::staticJudgeNodeFloor1(zk::SceneObject* node) {
   mv->_ignoreTouch = true;
   mv->_ignoreDetect = true;
   slideEvent2(mv, former);
-  return true;
+  return zk::DropAnswer::Taken;
 }
 
 void S_slide::slideEvent2(zk::MovableNode* raw, std::optional<eng::Vec2> formerAnchor) {
@@ -209,7 +209,7 @@ void S_slide::chuteMotion(zk::MovableNode* node, double lastTurn, std::function<
 
 zk::DropAnswer S_slide::staticJudgeNodeFloor2(zk::SceneObject* node) {
   auto* mv = dynamic_cast<zk::MovableNode*>(node);
-  if (!mv) return false;
+  if (!mv) return zk::DropAnswer::Refused;
   const eng::Vec2 d = convertToNodeSpace(node->dropPoint());
   auto keep = std::static_pointer_cast<zk::MovableNode>(mv->shared_from_this());
   zk::PlaceOptions o;
@@ -233,7 +233,7 @@ zk::DropAnswer S_slide::staticJudgeNodeFloor2(zk::SceneObject* node) {
       auto r = weak.lock();
       if (s && r) s->intoTheSlide(r);
     });
-    return true;
+    return zk::DropAnswer::Taken;
   }
   mv->placeNode(this, o);
   mv->_ignoreTouch = true;
@@ -241,7 +241,7 @@ zk::DropAnswer S_slide::staticJudgeNodeFloor2(zk::SceneObject* node) {
   chuteMotion(mv, 0.4, [this, weak] {
     if (auto n = weak.lock()) sendDownChute(n);
   });
-  return true;
+  return zk::DropAnswer::Taken;
 }
 
 void S_slide::intoTheSlide(const std::shared_ptr<zk::RoleNode>& role) {

@@ -141,7 +141,7 @@ std::optional<eng::Vec2> S_stairs::dynamicNodeJudge2(float w, eng::Vec2 d) const
 
 zk::DropAnswer S_stairs::staticJudgeNode(zk::SceneObject* node) {
   auto* mv = dynamic_cast<zk::MovableNode*>(node);
-  if (!mv || floorLocked()) return false;
+  if (!mv || floorLocked()) return zk::DropAnswer::Refused;
   const eng::Vec2 d = convertToNodeSpace(node->dropPoint());
   const float w = node->getInteractiveBox().size.width;
   auto* role = dynamic_cast<zk::RoleNode*>(node);
@@ -150,14 +150,14 @@ zk::DropAnswer S_stairs::staticJudgeNode(zk::SceneObject* node) {
     if (d.y > -kRoleMargin && d.x > -kRoleMargin && d.x < contentSize().width) {
       if (getHaveRole()) {
         mv->placeFloor();
-        return true;
+        return zk::DropAnswer::Taken;
       }
       target = startPos();
     }
   } else if (node->isItem()) {
     target = _tag == 2 ? dynamicNodeJudge2(w, d) : dynamicNodeJudge1(w, d);
   }
-  if (!target) return false;
+  if (!target) return zk::DropAnswer::Refused;
 
   auto keep = mv->shared_from_this();
   zk::PlaceOptions o;
@@ -168,7 +168,7 @@ zk::DropAnswer S_stairs::staticJudgeNode(zk::SceneObject* node) {
     _nowRole = std::static_pointer_cast<zk::RoleNode>(role->shared_from_this());
     climbStairs(role);
   }
-  return true;
+  return zk::DropAnswer::Taken;
 }
 
 void S_stairs::thingFall(zk::RoleNode* role) {

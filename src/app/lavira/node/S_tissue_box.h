@@ -15,7 +15,7 @@ class S_tissue_box : public S_baseCarton {
 
   explicit S_tissue_box(zk::EntryPtr info);
 
-  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return false; }
+  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
   void drawPaper(zk::SceneObject* paper) override;
   // The next tissue, saved with the box, rising out of it.
   void loadNewPaper();

@@ -29,7 +29,7 @@ void S_toy_box::initData() {
 
 zk::DropAnswer S_toy_box::staticJudgeNode(zk::SceneObject* node) {
   auto* item = dynamic_cast<zk::MovableNode*>(node);
-  if (!item) return false;
+  if (!item) return zk::DropAnswer::Refused;
   // Measured by the world bounding box, not the interactive box.
   const eng::Rect box = node->worldBoundingBox();
   const float w = box.size.width, h = box.size.height;
@@ -38,14 +38,14 @@ zk::DropAnswer S_toy_box::staticJudgeNode(zk::SceneObject* node) {
   const bool fits = node->_categoryName == "d_toy" || (w <= width - kSizeMargin && h <= width - kSizeMargin);
   if (!node->isItem() || p.y <= 0 || !fits) {
     node->setScale(node->_size);
-    return false;
+    return zk::DropAnswer::Refused;
   }
   zk::Tool.limitNodePos(p, w / 2 + leftMargin(), width - w / 2 - kRightMargin, kMinY, kMaxY);
   zk::PlaceOptions o;
   o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
   item->placeNode(this, o);
   node->_ignoreDetect = true;
-  return true;
+  return zk::DropAnswer::Taken;
 }
 
 void S_toy_box::nodeTouchBegan(zk::DynamicNode* node) {

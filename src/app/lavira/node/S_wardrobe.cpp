@@ -21,16 +21,16 @@ void S_wardrobe::onRender() {
 }
 
 zk::DropAnswer S_wardrobe::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return false;
+  if (!node) return zk::DropAnswer::Refused;
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   const float width = contentSize().width;
-  if (p.y <= kMinDropY || p.x >= width - kRightMargin) return false;
+  if (p.y <= kMinDropY || p.x >= width - kRightMargin) return zk::DropAnswer::Refused;
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width, h = box.size.height;
   auto* item = dynamic_cast<zk::MovableNode*>(node);
   if (!node->isItem() || !item || w > kMaxItemWidth || h > kMaxItemHeight) {
     placeFloor(node, 0, true);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   zk::Tool.limitNodePos(p, kLeft + w / 2, width - w / 2, kMinY, kMaxY);
   const int z = kTopZ - static_cast<int>(p.y);
@@ -39,7 +39,7 @@ zk::DropAnswer S_wardrobe::staticJudgeNode(zk::SceneObject* node) {
   o.z = z;
   item->placeNode(this, o);
   node->setLocalZOrder(z);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 ZK_REGISTER_KIND(S_wardrobe);

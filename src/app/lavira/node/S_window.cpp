@@ -21,18 +21,18 @@ void S_window::onRender() {
 }
 
 zk::DropAnswer S_window::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return false;
+  if (!node) return zk::DropAnswer::Refused;
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width, h = box.size.height;
   auto* item = dynamic_cast<zk::MovableNode*>(node);
   if (!node->isItem() || !item || w > kMaxItemWidth || h > kMaxItemHeight) {
     placeFloor(node, 0, true);
-    return {};
+    return zk::DropAnswer::Taken;
   }
   eng::Vec2 p = placement::dropPointIn(*this, *node);
   zk::Tool.limitNodePos(p, kLeft + w / 2, kRight - w / 2, kMinY, kMaxY);
   placement::placeOnTop(*this, node, p);
-  return {};
+  return zk::DropAnswer::Taken;
 }
 
 ZK_REGISTER_KIND(S_window);
