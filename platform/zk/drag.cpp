@@ -95,14 +95,17 @@ SceneObject* DragSystem::topmostAt(eng::Node* root, eng::Vec2 world, const std::
   return nullptr;
 }
 
-bool DragSystem::began(eng::Touch& t) {
-  if (!layer_->isRunning()) return false;
-  eng::Node* root = layer_->_bg.get();
-  SceneObject* hit = topmostAt(root, t.location, [](SceneObject& o) {
+SceneObject* DragSystem::touchTarget(eng::Vec2 world) const {
+  return topmostAt(layer_->_bg.get(), world, [](SceneObject& o) {
     if (o._ignoreTouch) return false;
     auto* m = dynamic_cast<MovableNode*>(&o);
     return !(m && m->isDragging());
   });
+}
+
+bool DragSystem::began(eng::Touch& t) {
+  if (!layer_->isRunning()) return false;
+  SceneObject* hit = touchTarget(t.location);
   Finger& f = fingers_[t.id];
   f = {};
   if (hit && !hit->isStatic()) {

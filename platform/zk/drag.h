@@ -27,6 +27,9 @@ class DragSystem {
 
   // The topmost scene object at a world point that passes `accept`, in reverse drawing order.
   static SceneObject* topmostAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept);
+  // What a finger going down at a world point would pick: the topmost scene object there that
+  // takes touches and is not being dragged; null for the bare floor. Script selectors use it too.
+  SceneObject* touchTarget(eng::Vec2 world) const;
   // Offers `node` to the objects under world point `p` (topmost first), skipping `skip`;
   // falls back to the floor. Returns the object that took it, or null for the floor.
   SceneObject* drop(MovableNode* node, eng::Vec2 p, SceneObject* skip = nullptr);
