@@ -9,14 +9,6 @@ SceneManager& scenes() {
   return instance;
 }
 
-void SceneManager::add(const std::string& name, Factory factory) {
-  if (name.empty() || !factory) {
-    eng::engine().reportError("scenes: a scene needs a name and a factory");
-    return;
-  }
-  factories_[name] = std::move(factory);
-}
-
 Scene* SceneManager::running() const { return dynamic_cast<Scene*>(eng::engine().runningScene().get()); }
 
 Scene::Ptr SceneManager::open(const std::string& name, const nlohmann::json& params) {
@@ -25,8 +17,8 @@ Scene::Ptr SceneManager::open(const std::string& name, const nlohmann::json& par
     eng.reportError("scenes: \"" + name + "\" opened while another scene is being opened; ignored");
     return nullptr;
   }
-  auto it = factories_.find(name);
-  if (it == factories_.end()) {
+  const Factory* found = factories_.find(name);
+  if (!found) {
     eng.reportError("scenes: no scene named \"" + name + "\"");
     return nullptr;
   }
@@ -46,7 +38,7 @@ Scene::Ptr SceneManager::open(const std::string& name, const nlohmann::json& par
   }
 
   Scene::Ptr scene;
-  Factory factory = it->second;  // the factory may register further scenes
+  Factory factory = *found;  // the factory may register further scenes
   eng.guard([&] { scene = factory(table); });
   if (!scene) {
     eng.reportError("scenes: the scene \"" + name + "\" could not be made");

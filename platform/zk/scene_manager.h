@@ -8,7 +8,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "zk/registry.h"
 
 namespace zk {
 
@@ -44,8 +44,10 @@ class SceneManager {
   static constexpr double kTransitionSeconds = 0.3;
   using Factory = std::function<Scene::Ptr(const nlohmann::json& params)>;
 
-  void add(const std::string& name, Factory factory);
-  bool has(const std::string& name) const { return factories_.count(name) > 0; }
+  // A name registered twice is reported and the first factory kept (zk/registry.h).
+  void add(const std::string& name, Factory factory) { factories_.add(name, std::move(factory)); }
+  bool has(const std::string& name) const { return factories_.has(name); }
+  Registry<Factory>& factories() { return factories_; }
 
   // Opens a scene by name (params: a table, or null for none). An unknown name, a factory that
   // throws or gives nothing is reported and the running scene stays. Returns the new scene.
@@ -60,7 +62,7 @@ class SceneManager {
   void reset();
 
  private:
-  std::map<std::string, Factory> factories_;
+  Registry<Factory> factories_{"scenes"};
   std::vector<std::string> history_;
   eng::TimerHandle transition_;
   bool opening_ = false;

@@ -10,13 +10,8 @@
 namespace zk {
 
 KindRegistry& kinds() {
-  static KindRegistry instance;
+  static KindRegistry instance("kinds");
   return instance;
-}
-
-const ObjectFactory* KindRegistry::find(const std::string& kind) const {
-  auto it = factories_.find(kind);
-  return it == factories_.end() ? nullptr : &it->second;
 }
 
 StaticNode::StaticNode(EntryPtr info) : SceneObject(std::move(info)) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 
+#include "zk/registry.h"
 #include "zk/scene_object.h"
 
 namespace zk {
@@ -67,15 +67,7 @@ class PlainStaticNode : public StaticNode {
 
 // Kind name -> factory, so that entries are built by name.
 using ObjectFactory = std::function<std::shared_ptr<SceneObject>(EntryPtr)>;
-class KindRegistry {
- public:
-  void add(const std::string& kind, ObjectFactory f) { factories_[kind] = std::move(f); }
-  const ObjectFactory* find(const std::string& kind) const;
-  bool has(const std::string& kind) const { return find(kind) != nullptr; }
-
- private:
-  std::map<std::string, ObjectFactory> factories_;
-};
+using KindRegistry = Registry<ObjectFactory>;
 KindRegistry& kinds();
 
 // Registers a kind's class at start-up: ZK_REGISTER_KIND(S_bathtub) in the kind's .cpp.

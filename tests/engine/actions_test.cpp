@@ -7,6 +7,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/services.h"
 
 using namespace eng;
 
@@ -25,7 +26,7 @@ class RecordingNode : public Node {
 class ActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
+    eng::resetServices();
     engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
     scene = Node::create();
     engine().runScene(scene);

@@ -8,6 +8,7 @@
 #include "engine/assets.h"
 #include "engine/filesystem.h"
 #include "engine/font.h"
+#include "engine/services.h"
 #include "engine/temp_tree.h"
 
 using eng::assets;
@@ -43,7 +44,7 @@ constexpr const char* kManifest = R"({
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files().reset();
+    eng::resetServices();
     tree.write("res/manifest.json", kManifest);
     tree.write("res/more/extra.json", R"({"pictures": {"floor2/dynamic/lamp.png": [30, 90]},
                                           "sounds": {"sfx9": 1.25}})");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/filesystem.h"
+#include "engine/services.h"
 #include "engine/temp_tree.h"
 
 using eng::FileSystem;
@@ -18,7 +19,7 @@ namespace {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files().reset();
+    eng::resetServices();
     tree.write("outside.txt", "secret");
     tree.write("house/src/both.txt", "src");
     tree.write("house/res/both.txt", "res");

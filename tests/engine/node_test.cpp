@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/services.h"
 
 using namespace eng;
 
 class NodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
+    eng::resetServices();
     scene = Node::create();
     engine().runScene(scene);
   }

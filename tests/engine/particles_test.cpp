@@ -8,6 +8,7 @@
 #include "engine/filesystem.h"
 #include "engine/particles.h"
 #include "engine/renderer.h"
+#include "engine/services.h"
 
 using eng::engine;
 using eng::files;
@@ -21,8 +22,7 @@ namespace {
 class ParticlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
-    files().reset();
+    eng::resetServices();
     eng::assets().reset();
     files().addSearchPath("src/");
     files().addSearchPath("res/");
@@ -31,9 +31,8 @@ class ParticlesTest : public ::testing::Test {
     engine().runScene(scene);
   }
   void TearDown() override {
-    engine().reset();
+    eng::resetServices();
     eng::assets().reset();
-    files().reset();
   }
   ParticleSystem::Ptr add(const ParticleDef& def) {
     auto p = ParticleSystem::create(def);

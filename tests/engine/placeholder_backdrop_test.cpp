@@ -6,6 +6,7 @@
 
 #include "engine/assets.h"
 #include "engine/filesystem.h"
+#include "engine/services.h"
 #include "engine/temp_tree.h"
 
 using eng::assets;
@@ -26,7 +27,7 @@ constexpr const char* kManifest = R"({
 class PlaceholderBackdropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files().reset();
+    eng::resetServices();
     tree.write("res/manifest.json", kManifest);
     files().setRoot(tree.root().string());
     files().addSearchPath("res/");

@@ -6,6 +6,7 @@
 #include "engine/label.h"
 #include "engine/render_texture.h"
 #include "engine/sdl_renderer.h"
+#include "engine/services.h"
 #include "engine/shapes.h"
 #include "engine/soft_renderer.h"
 #include "engine/sprite.h"
@@ -41,7 +42,7 @@ struct SurfaceRenderer {
 class RenderSdlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
+    eng::resetServices();
     root = Node::create();
     engine().runScene(root);
     ASSERT_TRUE(sdl.r && sdl.r->sdl()) << SDL_GetError();
@@ -142,7 +143,7 @@ TEST_F(RenderSdlTest, TexturesFollowImageChangesAndUnusedOnesAreDropped) {
 }
 
 TEST(RenderSdlWindow, HiddenWindowOnTheDummyDriverDrawsTheScene) {
-  engine().reset();
+  eng::resetServices();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* win = SDL_CreateWindow("render test", 0, 0, 200, 150, SDL_WINDOW_HIDDEN);
   ASSERT_TRUE(win) << SDL_GetError();

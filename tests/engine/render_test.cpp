@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/render_texture.h"
+#include "engine/services.h"
 #include "engine/shapes.h"
 #include "engine/soft_renderer.h"
 #include "engine/sprite.h"
@@ -22,7 +23,7 @@ namespace {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
+    eng::resetServices();
     root = Node::create();
     engine().runScene(root);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/services.h"
 #include "engine/touch.h"
 
 using namespace eng;
@@ -10,8 +11,7 @@ namespace {
 class TouchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine().reset();
-    touches().reset();
+    eng::resetServices();
     scene = Node::create();
     engine().runScene(scene);
   }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "error_handler.h"
 #include "zk/host.h"
+#include "zk/services.h"
 
 using namespace lavira;
 
@@ -15,15 +16,13 @@ namespace {
 class ErrorHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    zk::resetHost();
+    zk::resetServices();
     clearReportedErrors();
     zk::setLogSink([this](std::string_view t) { log.emplace_back(t); });
   }
   void TearDown() override {
-    zk::resetHost();
+    zk::resetServices();
     clearReportedErrors();
-    eng::engine().reset();
   }
   void runScene(std::optional<std::string> name) {
     if (!name) return;

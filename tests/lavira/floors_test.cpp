@@ -21,6 +21,7 @@
 #include "zk/globals.h"
 #include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
+#include "zk/services.h"
 
 using eng::Vec2;
 using lavira::Floor1;
@@ -42,16 +43,11 @@ class FloorsTest : public ::testing::Test {
   static void SetUpTestSuite() { eng::assets().reset(); }
   static void TearDownTestSuite() { eng::assets().reset(); }
   void SetUp() override {
-    eng::engine().reset();
-    eng::touches().reset();
-    eng::files().reset();
+    zk::resetServices();
     eng::files().addSearchPath("src/");
     eng::files().addSearchPath("res/");
     eng::files().setNotFoundNotices(false);  // no art: every picture is a placeholder
     eng::assets().loadManifest();
-    zk::V.reset();
-    zk::OrviTool.reset();
-    zk::TOLVEN_BG_SCALE2 = 1;
     eng::engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
 
     scene = eng::Node::create();

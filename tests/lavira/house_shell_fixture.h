@@ -25,6 +25,7 @@
 #include "zk/layout.h"
 #include "zk/orvi_tool.h"
 #include "zk/scene_manager.h"
+#include "zk/services.h"
 #include "zk/sound.h"
 #include "zk/static_node.h"
 #include "zk/store.h"
@@ -35,12 +36,11 @@ namespace houseshell {
 class ScopedKind {
  public:
   ScopedKind(std::string kind, zk::ObjectFactory f) : kind_(std::move(kind)) {
-    if (const auto* old = zk::kinds().find(kind_)) saved_ = *old;
-    zk::kinds().add(kind_, std::move(f));
+    saved_ = zk::kinds().replace(kind_, std::move(f));
   }
   ~ScopedKind() {
-    if (saved_) zk::kinds().add(kind_, *saved_);
-    else zk::kinds().add(kind_, [](zk::EntryPtr e) { return std::make_shared<zk::PlainStaticNode>(std::move(e)); });
+    if (saved_) zk::kinds().replace(kind_, *saved_);
+    else zk::kinds().remove(kind_);
   }
   ScopedKind(const ScopedKind&) = delete;
   ScopedKind& operator=(const ScopedKind&) = delete;
@@ -59,14 +59,7 @@ class HouseShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& eng = eng::engine();
-    eng.reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    eng::files().reset();
+    zk::resetServices();
     eng::files().setNotFoundNotices(false);
     eng::files().addSearchPath("src/");
     eng::files().addSearchPath("res/");
@@ -84,12 +77,7 @@ class HouseShellTest : public ::testing::Test {
   void TearDown() override {
     eng::engine().runScene(nullptr);
     eng::engine().flushRemovals();
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::setDataDir("");
+    zk::resetServices();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -199,7 +199,7 @@ TEST_F(MainLayerTest, MusicSwitch) {
 }
 
 TEST_F(MainLayerTest, FloorAnalyticsAndLeavingTheScene) {
-  zk::scenes().add("testElsewhere", [](const nlohmann::json&) { return std::make_shared<zk::Scene>(); });
+  zk::scenes().factories().replace("testElsewhere", [](const nlohmann::json&) { return std::make_shared<zk::Scene>(); });
   openFloor(2);
   zk::SoundHandle music = main()->_musicTable.at(0);
   finishTransition();
@@ -288,13 +288,12 @@ class FakePopup : public zk::BasePopup {
 class ScopedPopupClass {
  public:
   explicit ScopedPopupClass(std::string name) : name_(std::move(name)) {
-    if (auto* old = lavira::popupClasses().find(name_)) saved_ = *old;
-    lavira::popupClasses().add(name_, [](lavira::Main& layer, const zk::Json& p) -> std::shared_ptr<zk::BasePopup> {
+    saved_ = lavira::popupClasses().replace(name_, [](lavira::Main& layer, const zk::Json& p) -> std::shared_ptr<zk::BasePopup> {
       return zk::BasePopup::create<FakePopup>(layer, p);
     });
   }
   ~ScopedPopupClass() {
-    if (saved_) lavira::popupClasses().add(name_, *saved_);
+    if (saved_) lavira::popupClasses().replace(name_, *saved_);
     else lavira::popupClasses().remove(name_);
   }
 

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "program/app.h"
+#include "zk/services.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ TEST(Monkey, RandomPlayLosesNothing) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   auto run = [&](std::vector<std::string> args) {
-    eng::engine().reset();
+    zk::resetServices();
     args.insert(args.begin(), {"--headless", "--seed", "11", "--data-dir", (dir / "data").string()});
     return lavira::runProgram(args);
   };

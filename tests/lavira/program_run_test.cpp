@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "program/app.h"
+#include "zk/services.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ class ProgramRun : public ::testing::Test {
     return nlohmann::json::parse(f, nullptr, false);
   }
   int run(std::vector<std::string> args) {
-    eng::engine().reset();
+    zk::resetServices();
     args.insert(args.begin(), {"--headless", "--seed", "3", "--data-dir", (dir / "data").string()});
     return lavira::runProgram(args);
   }

@@ -12,6 +12,7 @@
 #include "main.h"
 #include "zk/datadir.h"
 #include "zk/host.h"
+#include "zk/services.h"
 #include "zk/store.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,7 @@ namespace {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::files().reset();
-    zk::resetHost();
+    zk::resetServices();
     clearReportedErrors();
     zk::setLogSink([this](std::string_view t) { log.emplace_back(t); });
     eng::files().setLogSink([this](std::string_view t) { log.emplace_back(t); });
@@ -35,10 +34,8 @@ class StartupTest : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    zk::resetHost();
+    zk::resetServices();
     clearReportedErrors();
-    eng::files().reset();
-    eng::engine().reset();
     fs::remove_all(dir);
   }
 

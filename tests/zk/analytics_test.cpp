@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "zk/analytics.h"
+#include "zk/services.h"
 
 namespace fs = std::filesystem;
 using namespace zk;
@@ -15,7 +16,7 @@ namespace {
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
+    zk::resetServices();
     char tmpl[] = "/tmp/lavira-analytics-XXXXXX";
     dir = mkdtemp(tmpl);
     umengOP.open(dir.string());

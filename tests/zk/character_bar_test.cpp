@@ -14,7 +14,6 @@ class CharacterBarTest : public HouseTest {
  protected:
   void SetUp() override {
     HouseTest::SetUp();
-    zk::V.reset();
     // A box lying under the bar's second icon.
     TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {box("box", {300, 20})};
     openFloor(1);

@@ -10,6 +10,7 @@
 #include "zk/movable_node.h"
 #include "zk/orvi_tool.h"
 #include "zk/role_node.h"
+#include "zk/services.h"
 #include "zk/static_node.h"
 
 namespace testhouse {
@@ -59,13 +60,9 @@ class S_testBox : public zk::StaticNode {
 class HouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::OrviTool.reset();
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
-    zk::TOLVEN_BG_SCALE2 = 1;
+    zk::resetServices();
     hookLog().clear();
-    zk::kinds().add("S_testBox", [](zk::EntryPtr e) { return std::make_shared<S_testBox>(std::move(e)); });
+    zk::kinds().replace("S_testBox", [](zk::EntryPtr e) { return std::make_shared<S_testBox>(std::move(e)); });
     errors.clear();
     eng::engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
   }

@@ -54,7 +54,6 @@ class PopupTest : public HouseTest {
  protected:
   void SetUp() override {
     HouseTest::SetUp();
-    zk::V.reset();
     TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {box("box", {100, 50}), item("toy", {600, 20})};
     openFloor(1);
   }

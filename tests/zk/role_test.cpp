@@ -3,12 +3,13 @@
 #include "engine/engine.h"
 #include "engine/soft_renderer.h"
 #include "zk/role_node.h"
+#include "zk/services.h"
 
 namespace {
 
 // Every pose of every body kind looks different from standing, and the kinds differ.
 TEST(RoleNode, PosesAndBodyKindsAreVisiblyDifferent) {
-  eng::engine().reset();
+  zk::resetServices();
   auto scene = eng::Node::create();
   eng::engine().runScene(scene);
   auto render = [](eng::Node& n) { return eng::renderToImage(n, {-60, -20, 240, 260}, {120, 140}); };

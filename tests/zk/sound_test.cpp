@@ -18,6 +18,7 @@
 #include "engine/filesystem.h"
 #include "engine/node.h"
 #include "zk/audio_sdl.h"
+#include "zk/services.h"
 #include "zk/sound.h"
 #include "zk/sound_mixer.h"
 
@@ -38,7 +39,7 @@ class SoundTest : public ::testing::Test {
   void SetUp() override { fresh(); }
   // A new clock, scene and sound system (also between the cases of a table).
   void fresh() {
-    engine().reset();
+    zk::resetServices();
     scene = Node::create();
     engine().runScene(scene);
     soundSystem().reset();

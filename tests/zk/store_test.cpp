@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "zk/datadir.h"
+#include "zk/services.h"
 #include "zk/store.h"
 
 namespace fs = std::filesystem;
@@ -36,16 +37,15 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
+    zk::resetServices();
     eng::engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
     char tmpl[] = "/tmp/lavira-store-XXXXXX";
     dir = mkdtemp(tmpl);
     file = dir / Store::kFileName;
   }
   void TearDown() override {
-    setWriteFaultHook(nullptr);
     fs::remove_all(dir);
-    eng::engine().reset();
+    zk::resetServices();
   }
   // A new app run on the same folder.
   void newRun() { ST.open(dir.string()); }

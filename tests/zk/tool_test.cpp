@@ -14,6 +14,7 @@
 #include "engine/touch.h"
 #include "zk/globals.h"
 #include "zk/scene_manager.h"
+#include "zk/services.h"
 #include "zk/tool.h"
 
 using eng::Vec2;
@@ -29,10 +30,7 @@ void expectNear(Vec2 a, Vec2 b, float tol = 1e-3f) {
 class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::V.reset();
+    zk::resetServices();
     errors.clear();
     eng::engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
   }
@@ -327,7 +325,7 @@ class SceneTest : public ToolTest {
     ToolTest::SetUp();
     sceneLog().clear();
     for (const char* n : {"house", "garden"})
-      zk::scenes().add(n, [n](const nlohmann::json& p) {
+      zk::scenes().factories().replace(n, [n](const nlohmann::json& p) {
         sceneLog().push_back(std::string("make ") + n + " " + p.dump());
         return std::make_shared<LoggingScene>();
       });
@@ -359,8 +357,8 @@ TEST_F(SceneTest, OldSceneLeavesBeforeTheNewOneIsMadeAndTheNewOneEntersAfterTheT
 
 TEST_F(SceneTest, BadOpensAreReportedAndTheRunningSceneStays) {
   auto house = zk::scenes().open("house");
-  zk::scenes().add("broken", [](const nlohmann::json&) -> zk::Scene::Ptr { throw std::runtime_error("boom"); });
-  zk::scenes().add("empty", [](const nlohmann::json&) { return zk::Scene::Ptr(); });
+  zk::scenes().factories().replace("broken", [](const nlohmann::json&) -> zk::Scene::Ptr { throw std::runtime_error("boom"); });
+  zk::scenes().factories().replace("empty", [](const nlohmann::json&) { return zk::Scene::Ptr(); });
   EXPECT_EQ(zk::scenes().open("nowhere"), nullptr);
   EXPECT_EQ(zk::scenes().open("broken"), nullptr);
   EXPECT_EQ(zk::scenes().open("empty"), nullptr);
@@ -374,7 +372,7 @@ TEST_F(SceneTest, BadOpensAreReportedAndTheRunningSceneStays) {
     void onExitTransitionStart() override { inner = zk::scenes().open("garden"); }
     zk::Scene::Ptr inner;
   };
-  zk::scenes().add("reentrant", [](const nlohmann::json&) { return std::make_shared<Reentrant>(); });
+  zk::scenes().factories().replace("reentrant", [](const nlohmann::json&) { return std::make_shared<Reentrant>(); });
   auto re = std::static_pointer_cast<Reentrant>(zk::scenes().open("reentrant"));
   auto next = zk::scenes().open("house");
   EXPECT_EQ(re->inner, nullptr);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "zk/layout.h"
 #include "zk/popup.h"
+#include "zk/registry.h"
 
 namespace lavira {
 
@@ -19,15 +19,8 @@ class Main;
 // main layer that will hold it. Null when it cannot be made.
 using PopupMaker = std::function<std::shared_ptr<zk::BasePopup>(Main& layer, const zk::Json& params)>;
 
-class PopupClasses {
- public:
-  void add(const std::string& name, PopupMaker maker);
-  void remove(const std::string& name) { makers_.erase(name); }
-  const PopupMaker* find(const std::string& name) const;
-
- private:
-  std::map<std::string, PopupMaker> makers_;
-};
+// A class registered twice is reported and the first maker kept (zk/registry.h).
+using PopupClasses = zk::Registry<PopupMaker>;
 PopupClasses& popupClasses();
 
 // In a popup's .cpp:
