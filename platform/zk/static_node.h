@@ -20,6 +20,7 @@ class StaticNode : public SceneObject {
 
   bool _canPlaceRole = false;  // characters may be dropped on it
   int _tblIndex = 0;           // character-holder number, 0 for none
+  bool _isTouch = false;       // busy: a kind's own animation is running; its taps wait
 
   // Hooks. Overrides call the base first.
   virtual void onRender();
