@@ -168,8 +168,12 @@ void DragSystem::ended(eng::Touch& t) {
   // A node that someone else moved while it was held has already landed.
   if (n->parent() != layer_->dragLayer()) return;
   // Locked meanwhile (a popup opening, a floor change): no object is offered it.
-  if (layer_->_noTouch) dropToFloor(n.get(), n->dropPoint());
-  else drop(n.get(), n->dropPoint());
+  if (layer_->_noTouch) {
+    dropToFloor(n.get(), n->dropPoint());
+  } else {
+    eng::engine().guard([&] { n->onRelease(); });
+    if (n->parent() == layer_->dragLayer()) drop(n.get(), n->dropPoint());
+  }
   n->onDropped();
 }
 

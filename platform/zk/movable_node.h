@@ -47,6 +47,8 @@ class MovableNode : public SceneObject {
   virtual void build() {}
   // Called by the drag system.
   virtual void onPickUp() {}
+  // As the finger lifts, before the drop is offered to anything (not while touches are locked).
+  virtual void onRelease() {}
   virtual void onDropped() {}
   bool isDragging() const { return dragging_; }
   void setDragging(bool d) { dragging_ = d; }

@@ -91,7 +91,7 @@ class Main : public zk::MultistoreyMainLayer {
   std::shared_ptr<zk::BasePopup> loadDrawPopup();
 
   // Optional methods, probed before use: empty means not offered.
-  std::function<void(int index)> changeMultipleBgm;  // one track only: not offered
+  std::function<void()> changeMultipleBgm;  // one track only: not offered
   std::function<void()> selectGuide;                 // the house has no guide
 
   // --- The registry ------------------------------------------------------------------------
