@@ -30,7 +30,7 @@ Floor openFloor(int number) {
   eng::files().setNotFoundNotices(false);  // no art: every picture is a placeholder
   eng::assets().loadManifest();
   zk::V.reset();
-  zk::TOLVEN_BG_SCALE2 = 768.0f / 744.0f;
+  zk::TOLVEN_BG_SCALE2 = 768.0f / lavira::Main::kFloorHeight;
   Floor f;
   f.scene = eng::Node::create();
   f.layer = std::make_shared<zk::MultistoreyMainLayer>();

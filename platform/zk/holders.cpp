@@ -98,13 +98,7 @@ void attachCarried(StaticNode& holder) {
 
 void buildFloorWithHolders(eng::Node* parent) {
   if (!parent) return;
-  auto previous = OrviTool.beforeInitData;
-  OrviTool.beforeInitData = [previous](StaticNode& st) {
-    if (previous) previous(st);
-    attachCarried(st);
-  };
-  OrviTool.buildFloor(parent);
-  OrviTool.beforeInitData = previous;
+  OrviTool.buildFloor(parent, attachCarried);
 
   // Waiting for a holder that this floor does not have.
   for (auto& e : waitingEntries(OrviTool.sceneId(), OrviTool.floor(), 0)) {

@@ -32,8 +32,8 @@ int holderWaitingOn(const LayoutEntry& e, int scene, int floor);
 // True when the entry is marked for a holder on another floor of `scene`.
 bool boundElsewhere(const LayoutEntry& e, int scene, int floor);
 
-// Run for a fixed object after its children are built and before its initData (installed as
-// OrviTool.beforeInitData by buildFloorWithHolders). Characters among its children that are bound
+// Run for a fixed object after its children are built and before its initData (the hook that
+// buildFloorWithHolders hands OrviTool.buildFloor). Characters among its children that are bound
 // for another floor leave the scene (their entries stay where they are, for that floor). When the
 // object is the one registered under its _tblIndex, every character waiting for that number on
 // the current floor is attached to it at its params.position (and params.z).

@@ -26,19 +26,21 @@ MultistoreyMainLayer* OrviToolApi::mainLayer() const {
   return dynamic_cast<MultistoreyMainLayer*>(mainLayer_.lock().get());
 }
 
-std::shared_ptr<SceneObject> OrviToolApi::loadUI(const EntryPtr& entry, eng::Node* parent) {
+std::shared_ptr<SceneObject> OrviToolApi::loadUI(const EntryPtr& entry, eng::Node* parent,
+                                                 const BuildHook& beforeInitData) {
   if (!parent) return nullptr;
-  return build(entry, parent, 0);
+  return build(entry, parent, 0, beforeInitData);
 }
 
-void OrviToolApi::buildFloor(eng::Node* parent) {
+void OrviToolApi::buildFloor(eng::Node* parent, const BuildHook& beforeInitData) {
   if (!parent) return;
   // Copy: building may add entries (objects that save what they make).
   EntryList list = floorList();
-  for (auto& e : list) build(e, parent, 0);
+  for (auto& e : list) build(e, parent, 0, beforeInitData);
 }
 
-std::shared_ptr<SceneObject> OrviToolApi::build(const EntryPtr& entry, eng::Node* parent, int depth) {
+std::shared_ptr<SceneObject> OrviToolApi::build(const EntryPtr& entry, eng::Node* parent, int depth,
+                                                const BuildHook& beforeInitData) {
   auto& eng = eng::engine();
   if (!entry) return nullptr;
   if (depth > 32) {
@@ -72,14 +74,14 @@ std::shared_ptr<SceneObject> OrviToolApi::build(const EntryPtr& entry, eng::Node
     statics_.push_back(st);
     eng.guard([&] { st->onRender(); });
     eng.guard([&] { st->loadOther(); });
-    for (auto& c : EntryList(entry->child)) build(c, st->childContainer(*c), depth + 1);
+    for (auto& c : EntryList(entry->child)) build(c, st->childContainer(*c), depth + 1, beforeInitData);
     if (beforeInitData) eng.guard([&] { beforeInitData(*st); });
     eng.guard([&] { st->initData(); });
   } else if (auto mv = std::dynamic_pointer_cast<MovableNode>(obj)) {
     eng.guard([&] { mv->build(); });
     parent->addChild(mv, mv->_z);
     for (auto& c : EntryList(entry->child)) {
-      auto child = build(c, mv->childContainer(*c), depth + 1);
+      auto child = build(c, mv->childContainer(*c), depth + 1, beforeInitData);
       if (auto role = std::dynamic_pointer_cast<RoleNode>(mv))
         if (auto item = std::dynamic_pointer_cast<DynamicNode>(child)) role->fitHeld(item.get());
     }
@@ -200,7 +202,6 @@ void OrviToolApi::reset() {
   built_.clear();
   warnedKinds_.clear();
   _fingerNum = 0;
-  beforeInitData = nullptr;
 }
 
 }  // namespace zk

@@ -31,11 +31,14 @@ class OrviToolApi {
   int floor() const { return floor_; }
   EntryList& floorList() { return TOLVEN_NOW_UI_CONFIGS.list(sceneId_, floor_); }
 
+  // Run for every fixed object of a build after its children are built and before its
+  // initData (the character holders' hook, zk/holders.h); empty: nothing runs.
+  using BuildHook = std::function<void(StaticNode&)>;
   // Builds one entry with its children as a child of `parent`; not put into any list.
   // An unknown or malformed kind is reported and gives null.
-  std::shared_ptr<SceneObject> loadUI(const EntryPtr& entry, eng::Node* parent);
+  std::shared_ptr<SceneObject> loadUI(const EntryPtr& entry, eng::Node* parent, const BuildHook& beforeInitData = {});
   // Builds every entry of the current floor's list on `parent` (the scroll root).
-  void buildFloor(eng::Node* parent);
+  void buildFloor(eng::Node* parent, const BuildHook& beforeInitData = {});
 
   // Saved layout.
   void saveData(SceneObject* node);    // into the current floor's list where the node stands
@@ -58,12 +61,11 @@ class OrviToolApi {
   // The fixed objects built for the current floor, in build order.
   std::vector<std::shared_ptr<StaticNode>> builtStatics() const;
   void forEachStatic(const std::function<void(StaticNode&)>& fn) const;
-  // Runs for every fixed object after its children are built and before its initData.
-  std::function<void(StaticNode&)> beforeInitData;
   void reset();
 
  private:
-  std::shared_ptr<SceneObject> build(const EntryPtr& entry, eng::Node* parent, int depth);
+  std::shared_ptr<SceneObject> build(const EntryPtr& entry, eng::Node* parent, int depth,
+                                     const BuildHook& beforeInitData);
   std::weak_ptr<eng::Node> root_;
   std::weak_ptr<eng::Node> mainLayer_;
   int sceneId_ = 11, floor_ = 1;

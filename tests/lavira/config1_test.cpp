@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lavira/layer/MainLayer.h"
 #include "zk/layout.h"
 
 namespace {
@@ -21,7 +22,7 @@ using zk::Json;
 using zk::LayoutEntry;
 using Poly = std::vector<Vec2>;
 
-constexpr float kFloorWidth = 5050, kFloorHeight = 744;
+constexpr float kFloorWidth = lavira::Main::kFloorWidth, kFloorHeight = lavira::Main::kFloorHeight;
 
 // --- geometry ------------------------------------------------------------------------------
 

@@ -38,7 +38,7 @@ class FloorChangeTest : public houseshell::HouseShellTest {
   // flight under the landing's arrival point, the body one floor below its hidden copy.
   static zk::EntryList minimalGroundFloor() {
     return {zk::LayoutEntry::make("S_stairs", {{"position", {2516.9, 196}}, {"z", -9999}, {"tag", 1}}),
-            zk::LayoutEntry::make("S_slide", {{"position", {4838.2, 744}}, {"z", -10000}, {"anchor", {0.5, 1}}, {"tag", 1}})};
+            zk::LayoutEntry::make("S_slide", {{"position", {4838.2, lavira::Main::kFloorHeight}}, {"z", -10000}, {"anchor", {0.5, 1}}, {"tag", 1}})};
   }
 
   // A character or item entry on a floor's top level (floor units, standing on its bottom centre).
@@ -57,7 +57,7 @@ class FloorChangeTest : public houseshell::HouseShellTest {
   // Opens a floor scrolled so that floor point x is in the middle of the screen, and waits until
   // touches are taken.
   lavira::LaviraScene* openAt(int floor, float floorX) {
-    const float s = zk::V.h / 744.f;
+    const float s = zk::V.h / lavira::Main::kFloorHeight;
     auto* scene = open({{"nowIndex", floor}, {"nowBgPoint", {zk::V.w_2 - floorX * s, 0}}});
     settle();
     return scene;

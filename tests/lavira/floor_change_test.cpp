@@ -39,7 +39,7 @@ TEST_F(FloorChangeTest, ScrollRootFollowsItsTimesAndOffsetsUpAndDown) {
 
     const double start = eng::engine().now() + c.scrollDelay;
     const float s = zk::TOLVEN_BG_SCALE2;
-    const float target = p.y - dir * 744 * s;
+    const float target = p.y - dir * lavira::Main::kFloorHeight * s;
     struct Sample {
       double at;
       float y;

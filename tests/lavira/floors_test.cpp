@@ -501,7 +501,7 @@ TEST_F(FloorsTest, GroundFloorLeavesFallPastBothWindows) {
 }
 
 TEST_F(FloorsTest, UpperFloorLeavesStartAboveTheVisibleTopWhereverTheFloorIsScrolled) {
-  const float s = 768.0f / 744.0f;
+  const float s = 768.0f / lavira::Main::kFloorHeight;
   root->setScale(s);
   root->setPosition(-300, 0);
   Floor2().loadNodes();
@@ -537,10 +537,10 @@ TEST_F(FloorsTest, UpperFloorLeavesStartAboveTheVisibleTopWhereverTheFloorIsScro
 
 TEST_F(FloorsTest, LeafTimerSharesTheRootWithOtherLists) {
   Floor2().loadNodes();
-  root->line({{"moveBy", 1.6, Vec2{0, -744}}});
+  root->line({{"moveBy", 1.6, Vec2{0, -lavira::Main::kFloorHeight}}});
   const size_t before = leaves().size();
   steps(2 * kStepsPerSecond);
-  EXPECT_NEAR(root->position().y, -744, 1e-2f);
+  EXPECT_NEAR(root->position().y, -lavira::Main::kFloorHeight, 1e-2f);
   EXPECT_EQ(root->runningActionCount(), 1u);
   EXPECT_GT(leaves().size(), before);
 }
@@ -590,7 +590,7 @@ TEST_F(FloorsTest, BackdropLeavesNoGapInTheFloor) {
     else Floor2().loadNodes();
     // Half a unit a pixel, on two grids a quarter unit apart, so that slivers show too.
     for (float shift : {0.0f, 0.25f}) {
-      const eng::Rect area{shift, shift, 5050, 744};
+      const eng::Rect area{shift, shift, 5050, lavira::Main::kFloorHeight};
       auto img = eng::renderToImage(*root, area, {2525, 372});
       ASSERT_NE(img, nullptr);
       int gaps = 0;

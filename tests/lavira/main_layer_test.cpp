@@ -74,7 +74,7 @@ TEST_F(MainLayerTest, BuildsCoverRootAndFloorsInPlace) {
     EXPECT_EQ(cover->opacity(), 255);
     EXPECT_EQ(cover->worldBoundingBox(), eng::Rect(0, 0, 1024, 768));
 
-    const float s = 768.f / 744.f;
+    const float s = 768.f / Main::kFloorHeight;
     EXPECT_FLOAT_EQ(zk::TOLVEN_BG_SCALE2, s);
     EXPECT_FLOAT_EQ(m->_bg->scale(), s);
     EXPECT_FLOAT_EQ(m->myWidth, std::floor(5050 * s));
@@ -90,7 +90,7 @@ TEST_F(MainLayerTest, BuildsCoverRootAndFloorsInPlace) {
     eng::Node* otherNode = m->_floors[other].node.get();
     ASSERT_NE(otherNode, nullptr);
     EXPECT_EQ(otherNode->parent(), m->_bg.get());
-    EXPECT_EQ(otherNode->position(), eng::Vec2(0, 744.f * float(other - floor)));
+    EXPECT_EQ(otherNode->position(), eng::Vec2(0, Main::kFloorHeight * float(other - floor)));
     EXPECT_GE(m->getFloorEdgePos().size(), 3u);
     EXPECT_EQ(m->getFloorNode(), m->_bg.get());
     EXPECT_TRUE(m->_randMonoIndex == 1 || m->_randMonoIndex == 2);
@@ -105,7 +105,7 @@ TEST_F(MainLayerTest, SceneParameters) {
     float rootX;
     bool reported;
   };
-  const float minX = 1024 - std::floor(5050 * 768.f / 744.f);
+  const float minX = 1024 - std::floor(5050 * 768.f / Main::kFloorHeight);
   const std::vector<Case> cases = {
       {nlohmann::json::object(), 1, false, 0, false},
       {{{"nowIndex", 2}, {"arriveFloor", true}}, 2, true, 0, false},
@@ -238,7 +238,7 @@ TEST_F(MainLayerTest, FalseFloorScreensInView) {
     float x;
     std::vector<int> screens;
   };
-  const float s = 768.f / 744.f;
+  const float s = 768.f / Main::kFloorHeight;
   const std::vector<Case> cases = {
       {{1024, 768}, 1, 0, {1}},  // narrower than 1024 x s: screen 1 only
       {{1024, 768}, 1, -1100, {2, 3}},
@@ -265,7 +265,7 @@ TEST_F(MainLayerTest, FalseFloorScreensInView) {
       int j = std::stoi(child->name().substr(7));
       EXPECT_EQ(child->anchorPoint(), eng::Vec2(0, 0));
       EXPECT_EQ(child->position(), eng::Vec2(1024.f * float(j - 1), 0));
-      EXPECT_EQ(child->contentSize(), eng::Size(1024, 744));
+      EXPECT_EQ(child->contentSize(), eng::Size(Main::kScreenWidth, Main::kFloorHeight));
     }
     EXPECT_EQ(got, want);
     EXPECT_TRUE(m->_floors[c.floor].node == nullptr) << "nothing is added to the current floor";

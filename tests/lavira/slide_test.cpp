@@ -79,7 +79,7 @@ TEST_F(SlideTest, DescentCarriesTheRiderDownTheChute) {
   EXPECT_EQ(role->parent(), root.get()) << "set down at the foot, on the scroll root";
   EXPECT_FLOAT_EQ(role->rotation(), 0);
   EXPECT_EQ(countOf("recordlvkatur083"), 1u);
-  EXPECT_NEAR(root->position().y, y0 + 744 * zk::TOLVEN_BG_SCALE2, 1e-3) << "the scroll has ended";
+  EXPECT_NEAR(root->position().y, y0 + lavira::Main::kFloorHeight * zk::TOLVEN_BG_SCALE2, 1e-3) << "the scroll has ended";
   EXPECT_EQ(mark.integer(zk::kHolderParam), S_slide::kHolder) << "set down without saving";
   EXPECT_EQ(running()->_nowIndex, 2);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/lavira/house.h"
+#include "app/lavira/layer/ButtonLayer.h"
 #include "app/lavira/layer/popup_classes.h"
 #include "app/lavira/scene/LaviraScene.h"
 #include "engine/actions.h"
@@ -37,6 +38,7 @@ void callIfOffered(const std::string& name) {
 Main::Main(const LaviraScene* scene) {
   _nowIndex = scene ? scene->_nowIndex : 1;
   _preScene = scene ? scene->_preScene : "";
+  _arriveFloor = scene && scene->_arriveFloor;
   _sceneId = kSceneId;
   _noTouch = false;
   _maxFloorNum = 2;
@@ -222,6 +224,11 @@ void sparkle(eng::Node* node) {
   }
 }
 }  // namespace
+
+void Main::hideBackButton() {
+  if (auto* scene = getScene())
+    if (auto* buttons = scene->getButtonLayer()) buttons->hide();
+}
 
 void Main::loadChangeParticle(eng::Node* node) {
   sparkle(node);

@@ -44,7 +44,7 @@ class Main : public zk::MultistoreyMainLayer {
   using Ptr = std::shared_ptr<Main>;
 
   static constexpr int kSceneId = 11;
-  static constexpr float kFloorHeight = 744;   // floor units between two floors
+  static constexpr float kFloorHeight = 744;   // floor units between two floors; the screen's height
   static constexpr float kFloorWidth = 5050;   // floor units of scroll
   static constexpr float kScreenWidth = 1024;  // floor units of one pre-rendered picture
   static constexpr int kCoverZ = 9990000;
@@ -76,6 +76,8 @@ class Main : public zk::MultistoreyMainLayer {
   void loadFalseFloor(bool all);
   // The screens in view, counted from 1: first and last.
   std::pair<int, int> screensInView() const;
+  // Hides the scene's back button for the rest of the scene (a floor change is under way).
+  void hideBackButton();
   void loadChangeParticle(eng::Node* node);
   void loadChangeParticleB(eng::Node* one, eng::Node* two);
   // Re-opens the house at `floor`; false when the scene could not be opened.
@@ -97,6 +99,7 @@ class Main : public zk::MultistoreyMainLayer {
   // --- The registry ------------------------------------------------------------------------
   // Set by the main layer.
   std::string _preScene;
+  bool _arriveFloor = false;  // the scene's: opened by a floor change (the stairs read it)
   int _maxFloorNum = 2, _minFloorNum = 1;
   struct FloorSlot {
     std::shared_ptr<FloorBackdrop> backdrop;  // the current floor

@@ -4,9 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/lavira/layer/ButtonLayer.h"
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/scene/LaviraScene.h"
 #include "engine/actions.h"
 #include "zk/character_bar.h"
 #include "zk/holders.h"
@@ -35,8 +33,7 @@ void FloorChangeHolder::lockFloor() {
   auto* m = mainLayer();
   if (!m) return;
   m->_noTouch = true;
-  if (auto* scene = dynamic_cast<LaviraScene*>(m->parent()))
-    if (auto* buttons = scene->getButtonLayer()) buttons->hide();
+  m->hideBackButton();
   if (auto bar = m->_fixedNode.lock()) bar->iconQuit();
 }
 
@@ -52,7 +49,7 @@ void FloorChangeHolder::floorScrollview(int index) {
   m->loadFalseFloor(true);
   // The root's position is in the main layer's space: the floor height is scaled, the short stop
   // and the rebound are not.
-  const eng::Vec2 target{p.x, p.y + float(now - index) * kFloorUnits * zk::TOLVEN_BG_SCALE2 + dir * kShort};
+  const eng::Vec2 target{p.x, p.y + float(now - index) * Main::kFloorHeight * zk::TOLVEN_BG_SCALE2 + dir * kShort};
   std::weak_ptr<eng::Node> self = weak_from_this();
   r->line({{"easing", "in", eng::Step{"moveTo", floors * kTravelSeconds, target}, 2},
            {"easing", "out", eng::Step{"moveBy", kSettleSeconds, eng::Vec2{0, -dir * kShort}}, 2},

@@ -16,7 +16,6 @@ class Main;
 
 class FloorChangeHolder : public zk::StaticNode {
  public:
-  static constexpr float kFloorUnits = 744;  // one floor height, floor units
   static constexpr float kShort = 20;        // the scroll first stops this short of its target
   static constexpr float kRebound = 30;
   static constexpr double kTravelSeconds = 0.7;  // per floor

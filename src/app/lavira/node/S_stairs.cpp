@@ -4,7 +4,6 @@
 
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/Floor2.h"
-#include "app/lavira/scene/LaviraScene.h"
 #include "engine/actions.h"
 #include "zk/analytics.h"
 #include "zk/globals.h"
@@ -113,8 +112,7 @@ bool S_stairs::getHaveRole() const { return !roleChildren().empty(); }
 
 bool S_stairs::arriving() const {
   auto* m = mainLayer();
-  auto* scene = m ? dynamic_cast<LaviraScene*>(m->parent()) : nullptr;
-  return scene && scene->_arriveFloor;
+  return m && m->_arriveFloor;
 }
 
 eng::Vec2 S_stairs::floorPosition() const {

@@ -27,7 +27,7 @@ class LaviraScene : public zk::Scene {
   static Ptr create(const nlohmann::json& params);
 
   int _nowIndex = 1;
-  bool _arriveFloor = false;  // opened by a floor change (the stairs read it)
+  bool _arriveFloor = false;  // opened by a floor change (handed to the main layer)
   std::string _preScene;      // the scene that ran before ("lavira" after a floor change)
   std::optional<eng::Vec2> _nowBgPoint;  // the scroll root's x when the last floor was left
   bool _isFadeWhite = false, _isFloorMove = false, _isMulChange = false;

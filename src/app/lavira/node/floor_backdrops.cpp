@@ -1,4 +1,6 @@
-// The backdrop object of each floor of the house.
+// The backdrop object of each floor of the house: the main layer's factory (declared with the
+// FloorBackdrop interface in layer/MainLayer.h) lives beside the backdrops, so that the layer
+// includes nothing of node/.
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/Floor1.h"
 #include "app/lavira/node/Floor2.h"
