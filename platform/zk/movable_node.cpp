@@ -1,9 +1,11 @@
 #include "zk/movable_node.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/sprite.h"
 #include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
 #include "zk/sound.h"
@@ -90,6 +92,52 @@ void DynamicNode::build() {
   setScale(_size);
   setRotation(_angle);
   setFlipX(_flipX);
+  if (_myInfo && _myInfo->params.flag("dirty", false) && !childByName("dirt")) {
+    auto dirt = eng::Sprite::create(kDirtPicture);
+    dirt->setName("dirt");
+    const auto cs = contentSize();
+    dirt->setPosition(cs.width / 2, cs.height / 2);
+    addChild(dirt, 1);
+    dirtLeft_ = kDirtSteps;
+  }
+}
+
+void DynamicNode::setNodeStatus(int status) {
+  if (status != 1 && status != 2) return;
+  _status = status;
+  if (_myInfo) _myInfo->params.set("status", status);
+}
+
+void DynamicNode::dirtyFadeOut() {
+  if (dirtLeft_ <= 0) return;
+  if (--dirtLeft_ == 0) return clearDirt(0.3);
+  if (auto dirt = childByName("dirt")) eng::A.at(dirt.get(), eng::A.line({{"fadeTo", 0.3, 255 * dirtLeft_ / kDirtSteps}}));
+}
+
+void DynamicNode::cleanBlot(double seconds) {
+  if (offersCleanBlot() && dirtLeft_ > 0) clearDirt(seconds);
+}
+
+void DynamicNode::clearDirt(double seconds) {
+  dirtLeft_ = 0;
+  if (_myInfo) _myInfo->params.erase("dirty");
+  if (auto dirt = childByName("dirt")) {
+    dirt->setName("");
+    eng::A.at(dirt.get(), eng::A.line({{"fadeOut", seconds}, {"remove"}}));
+  }
+}
+
+void DynamicNode::canAppearWater(const eng::Node*) {
+  if (!offersAppearWater() || showsWater()) return;
+  auto water = eng::Sprite::create(kCupWaterPicture);
+  water->setName("cupWater");
+  const auto cs = contentSize();
+  water->setAnchorPoint({0.5f, 0});
+  water->setPosition(cs.width / 2, cs.height * 0.15f);
+  water->setScale(std::max(0.1f, cs.width * 0.7f / 30.f), 1);
+  water->setOpacity(0);
+  addChild(water, 1);
+  eng::A.at(water.get(), eng::A.line({{"fadeIn", 0.3}}));
 }
 
 }  // namespace zk

@@ -63,8 +63,31 @@ class MovableNode : public SceneObject {
 // Every "D_" kind without a class of its own: picture from imgName, or the kind's folder.
 class DynamicNode : public MovableNode {
  public:
+  static constexpr const char* kDirtPicture = "common/dirt.png";
+  static constexpr const char* kCupWaterPicture = "common/cup/water.png";
+  static constexpr int kDirtSteps = 3;
+
   explicit DynamicNode(EntryPtr info);
   void build() override;
+
+  // Clothes: 1 folded or worn, 2 spread out loose; saved as `status`. Anything else is ignored.
+  void setNodeStatus(int status);
+
+  // Dirt: an item whose entry has a true `dirty` shows dirt. Each dirtyFadeOut fades a third of
+  // it; the third takes it off and clears `dirty` from the entry.
+  bool isDirty() const { return dirtLeft_ > 0; }
+  void dirtyFadeOut();
+  // Pets ("d_pet") are washed: the dirt fades out in `seconds` and `dirty` is cleared.
+  bool offersCleanBlot() const { return _categoryName == "d_pet"; }
+  void cleanBlot(double seconds);
+  // Cups ("d_cup") handed a running fixture show water.
+  bool offersAppearWater() const { return _categoryName == "d_cup"; }
+  void canAppearWater(const eng::Node* fixture);
+  bool showsWater() const { return childByName("cupWater") != nullptr; }
+
+ private:
+  void clearDirt(double seconds);
+  int dirtLeft_ = 0;
 };
 
 }  // namespace zk

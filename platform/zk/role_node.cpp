@@ -5,7 +5,11 @@
 
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/engine.h"
+#include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
+#include "zk/sound.h"
+#include "zk/tool.h"
 #include "zk/static_node.h"
 
 namespace zk {
@@ -72,6 +76,7 @@ RoleNode::RoleNode(EntryPtr info) : MovableNode(std::move(info)) {
   std::string kind = _myInfo ? _myInfo->node : "R_adult";
   _categoryName = kind.rfind("R_", 0) == 0 ? kind.substr(2) : kind;
   if (!isBodyKind(_categoryName)) _categoryName = "adult";
+  if (_myInfo) _isSpecialRole = _myInfo->params.flag("isSpecialRole", false);
   if (!_myInfo || !_myInfo->params.has("anchor")) _anchor = {0.5f, 0};
 }
 
@@ -152,6 +157,11 @@ void RoleNode::setPose(Pose p) {
       addChild(mark, 3);
       break;
     }
+    case Pose::Bathe:
+      // Knees up under the water, seat on the tub's floor.
+      for (int i : {LeftLeg, RightLeg}) _partNode[i]->setRotation(i == LeftLeg ? -60 : 60).setPosition(_partNode[i]->position().x, legH * 0.5f);
+      lift(-legH * 0.5f);
+      break;
     case Pose::Walk: {
       auto swing = [](float deg) {
         return eng::A.cycle({{"rotateTo", 0.2, deg}, {"rotateTo", 0.2, -deg}});
@@ -169,6 +179,68 @@ void RoleNode::sitAction() { setPose(Pose::Sit); }
 float RoleNode::lieAction() {
   setPose(Pose::Lie);
   return contentSize().width * 0.25f * _size;
+}
+
+void RoleNode::batheAction() { setPose(Pose::Bathe); }
+
+std::string RoleNode::poseName() const {
+  switch (pose_) {
+    case Pose::Stand: return "stand";
+    case Pose::Sit: return "sit";
+    case Pose::Lie: return "lie";
+    case Pose::Sleep: return "sleep";
+    case Pose::Walk: return "walk";
+    case Pose::Bathe: return "bathe";
+  }
+  return "stand";
+}
+
+int RoleNode::getRoleSex() const {
+  const int fallback = _categoryName == "lvMother" ? 1 : 2;
+  if (!_myInfo || !_myInfo->params.has("sex")) return fallback;
+  const Json& v = _myInfo->params.at("sex");
+  if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 4) return v.get<int>();
+  eng::engine().reportError("RoleNode " + _name + ": sex " + v.dump() + " is not 1 to 4; " + std::to_string(fallback) + " used");
+  return fallback;
+}
+
+DynamicNode* RoleNode::getClothesNode() const {
+  if (auto c = clothes_.lock(); c && c->parent() == this) return c.get();
+  for (auto& child : children())
+    if (auto* d = dynamic_cast<DynamicNode*>(child.get()); d && d->_categoryName == "d_clothes") return d;
+  return nullptr;
+}
+
+void RoleNode::setClothesNode(DynamicNode* clothes) {
+  clothes_ = clothes ? std::static_pointer_cast<DynamicNode>(clothes->shared_from_this()) : nullptr;
+  if (!clothes) return;
+  // Worn clothes come off with the character, not by a finger.
+  clothes->_ignoreTouch = true;
+  if (clothes->_myInfo) clothes->_myInfo->params.set("ignoreTouch", true);
+}
+
+void RoleNode::downAction(eng::Vec2 floorPoint) {
+  auto* layer = OrviTool.mainLayer();
+  eng::Node* floorNode = layer ? layer->getFloorNode(this) : OrviTool.rootNode();
+  if (!floorNode) return;
+  const eng::Vec2 from = floorNode->convertToNodeSpace(worldPosition());
+  recovery();
+  placeFloor(floorPoint);
+  setPosition(from);
+  eng::A.at(this, eng::A.line({{"jumpTo", 0.4, floorPoint, 40, 1}}));
+}
+
+void RoleNode::roleInitHair() { showHair(); }
+
+void RoleNode::loadChangeParticle() {
+  soundEffect.playEffect("sfx26105020");
+  const auto cs = contentSize();
+  for (const char* name : {"huanzhuang1", "shicaibianshen"})
+    if (auto p = Tool.createParticle(name, this, 500)) {
+      p->setScale(0.6f);
+      p->setPosition(cs.width / 2, cs.height / 2);
+    }
+  eng::A.at(this, eng::A.line({{"delay", 0.25}, {"scaleBy", 0.15, 1.1}, {"scaleBy", 0.1, 1 / 1.1}}));
 }
 
 void RoleNode::play_sleep() { setPose(Pose::Sleep); }
@@ -231,6 +303,8 @@ void RoleNode::fitHeld(DynamicNode* item) {
 }
 
 eng::Node* RoleNode::childContainer(const LayoutEntry& child) {
+  // Held items carry their hand; clothes without one are worn.
+  if (child.node == "D_clothes" && !child.params.has("hand")) return this;
   int h = child.params.integer("hand", 2);
   auto* part = hand(h == 1 ? 0 : 1);
   return part ? static_cast<eng::Node*>(part) : this;

@@ -42,8 +42,27 @@ class RoleNode : public MovableNode {
   void walkAction(bool fast = false, bool turn = false);
   void stopwalkAction(const void* unused = nullptr, bool turn = false);
   void showHair();
-  enum class Pose { Stand, Sit, Lie, Sleep, Walk };
+  enum class Pose { Stand, Sit, Lie, Sleep, Walk, Bathe };
   Pose pose() const { return pose_; }
+  // "stand", "sit", "lie", "sleep", "walk", "bathe": the pose as the dump shows it.
+  std::string poseName() const;
+  // Sitting in bath water: legs under the water line.
+  void batheAction();
+
+  // 1 or 4 (the bath outfit 39), 2 or 3 (outfit 40): the entry's `sex`, else lvMother 1, others
+  // 2. A `sex` outside 1-4 is reported once and the default used.
+  int getRoleSex() const;
+  bool _isSpecialRole = false;  // entry `isSpecialRole`: keeps its own clothes
+  // The clothes the character wears: an item "D_clothes" on the character itself (held items are
+  // in the hands), saved as its child without a hand.
+  DynamicNode* getClothesNode() const;
+  void setClothesNode(DynamicNode* clothes);
+  // Hops down to a floor point (scroll-root units); its entry goes there at once.
+  void downAction(eng::Vec2 floorPoint);
+  // Hair for the present clothes (the puppet's head: shown).
+  void roleInitHair();
+  // The character's own change sparkle: sound, two sparkles at its centre, a pop.
+  void loadChangeParticle();
 
   // What the hands hold falls to the floor.
   void roleNodeFall();
@@ -63,6 +82,7 @@ class RoleNode : public MovableNode {
   void setPose(Pose p);
   Pose pose_ = Pose::Stand;
   eng::ActionHandle walk_;
+  std::weak_ptr<DynamicNode> clothes_;
 };
 
 }  // namespace zk
