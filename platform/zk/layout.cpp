@@ -165,15 +165,48 @@ bool RunningLists::fromJson(const Json& j, std::vector<std::string>* errors) {
     if (errors) errors->push_back("running lists are not a table");
     return false;
   }
+  auto err = [&](const std::string& m) {
+    if (errors) errors->push_back(m);
+  };
+  auto key = [](const std::string& k) -> std::optional<int> {
+    try {
+      size_t used = 0;
+      int v = std::stoi(k, &used);
+      if (used == k.size()) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  };
   std::map<int, std::map<int, EntryList>> out;
   for (auto& [sk, floors] : j.items()) {
-    if (!floors.is_object()) continue;
+    auto scene = key(sk);
+    if (!scene || !floors.is_object()) {
+      err("[" + sk + "] is not a scene's table of floors; left out");
+      continue;
+    }
     for (auto& [fk, list] : floors.items()) {
-      try {
-        out[std::stoi(sk)][std::stoi(fk)] = LayoutEntry::listFromJson(list, errors, "[" + sk + "][" + fk + "]");
-      } catch (const std::exception&) {
-        if (errors) errors->push_back("bad scene or floor key " + sk + "/" + fk);
+      const std::string where = "[" + sk + "][" + fk + "] ";
+      auto floor = key(fk);
+      if (!floor) {
+        err(where + "is not a floor number; left out");
+        continue;
       }
+      // A floor that is not a list, or has nothing usable left, is left out rather than kept
+      // empty, so that the caller can fill it again.
+      if (!list.is_array()) {
+        err(where + "floor is not a list; left out");
+        continue;
+      }
+      std::vector<std::string> problems;
+      EntryList entries = LayoutEntry::listFromJson(list, &problems, where);
+      if (entries.empty() && !list.empty()) {
+        // One line for the floor rather than one for each of its entries.
+        err(where + "floor has no usable entry (" + problems.front() + ", and " + std::to_string(problems.size() - 1) +
+            " more); left out");
+        continue;
+      }
+      if (errors) errors->insert(errors->end(), problems.begin(), problems.end());
+      out[*scene][*floor] = std::move(entries);
     }
   }
   lists_ = std::move(out);
@@ -196,7 +229,8 @@ bool saveRunningLists(std::string* error) {
   return writeFileAtomic(runningListsPath(), doc.dump(1), error);
 }
 
-bool loadRunningLists() {
+bool loadRunningLists(bool* damaged) {
+  if (damaged) *damaged = false;
   const std::string path = runningListsPath();
   std::string error;
   auto text = readWholeFile(path, &error);
@@ -212,9 +246,16 @@ bool loadRunningLists() {
   std::vector<std::string> errors;
   RunningLists loaded;
   loaded.fromJson(doc["lists"], &errors);
+  auto floor = doc.find("floor");
+  savedFloor = floor != doc.end() && floor->is_number_integer() ? floor->get<int>() : 0;
+  if (floor != doc.end() && !floor->is_number_integer()) errors.push_back("the floor shown last is not a number");
   for (auto& e : errors) eng::engine().reportError("saved house: " + e);
   TOLVEN_NOW_UI_CONFIGS = std::move(loaded);
-  savedFloor = doc.value("floor", 0);
+  if (!errors.empty()) {
+    // What could be read is used; the original keeps what could not.
+    setAside(path, std::to_string(errors.size()) + " problem(s) in the saved house; what was readable is used");
+    if (damaged) *damaged = true;
+  }
   return true;
 }
 

@@ -87,7 +87,8 @@ class RunningLists {
 
   // {"11": {"1": [...], "2": [...]}}
   Json toJson() const;
-  // Replaces the lists from JSON; problems are appended to *errors (bad entries skipped).
+  // Replaces the lists from JSON; problems are appended to *errors (bad entries skipped; a floor
+  // that is not a list, or whose every entry is bad, is left out).
   bool fromJson(const Json& j, std::vector<std::string>* errors);
 
  private:
@@ -107,7 +108,9 @@ extern int savedFloor;
 bool saveRunningLists(std::string* error = nullptr);
 // Loads the saved lists into TOLVEN_NOW_UI_CONFIGS. Missing file: false, nothing reported. A file
 // that cannot be read or parsed is set aside, reported, and false is returned so that the caller
-// fills the lists from the layout tables. Bad entries inside a good file are reported and skipped.
-bool loadRunningLists();
+// fills the lists from the layout tables. Problems inside a good file (a bad entry, a floor that
+// is not a list or has no usable entry) are reported and skipped, the file is set aside and
+// *damaged is set: the skipped floors are missing, for the caller to fill.
+bool loadRunningLists(bool* damaged = nullptr);
 
 }  // namespace zk

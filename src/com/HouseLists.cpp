@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/filesystem.h"
+#include "zk/host.h"
 #include "zk/layout.h"
 
 namespace lavira {
@@ -30,10 +31,20 @@ bool fillFloorFromTable(int floor) {
 }
 
 bool loadHouseLists(bool reset) {
-  if (!reset && zk::loadRunningLists()) {
-    // A floor the saved file lacks comes from its table.
-    for (int floor : {1, 2})
-      if (!zk::TOLVEN_NOW_UI_CONFIGS.has(kHouseScene, floor)) fillFloorFromTable(floor);
+  bool damaged = false;
+  if (!reset && zk::loadRunningLists(&damaged)) {
+    // A floor the saved file lacks, or that could not be used, comes from its table.
+    for (int floor : {1, 2}) {
+      if (zk::TOLVEN_NOW_UI_CONFIGS.has(kHouseScene, floor)) continue;
+      fillFloorFromTable(floor);
+      if (damaged) zk::hostLog("[lavira] saved house: floor " + std::to_string(floor) + " filled again from its layout table");
+    }
+    if (damaged) {
+      // The original is kept aside; write what was saved from it at once, so that a crash before
+      // the next save does not fall back to the layout tables.
+      std::string error;
+      if (!zk::saveRunningLists(&error)) eng::engine().reportError("the house could not be saved: " + error);
+    }
     return true;
   }
   zk::TOLVEN_NOW_UI_CONFIGS.clear();
