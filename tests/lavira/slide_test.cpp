@@ -144,19 +144,34 @@ TEST_F(SlideTest, ItemAndBabyGoDownTheChuteToTheGroundFloor) {
   }
 }
 
-TEST_F(SlideTest, EmptyGroundListKeepsTheChuteItemUpstairs) {
-  addItem(2, "ball", {kSlideX - 150, 150});
-  openAt(2, kSlideX);
-  floorList(1).clear();
-  auto* ball = named<zk::MovableNode>("ball");
-  ASSERT_NE(ball, nullptr);
-  auto keep = ball->shared_from_this();
-  ASSERT_TRUE(dropAt(ball, slide(2)->convertToWorldSpace(kIntoEntrance)));
-  advance(0.85);
-  EXPECT_EQ(ball->parent(), nullptr);
-  EXPECT_TRUE(floorList(1).empty());
-  ASSERT_EQ(entryCount(2, "ball"), 1u);
-  EXPECT_LE(std::abs(ball->_myInfo->params.point("position").x - 4640), 10);
+// An empty ground list takes what comes down the chute all the same, both at the end of the motion
+// and when the floor is left mid-motion; nothing is left upstairs past the floor's end.
+TEST_F(SlideTest, EmptyGroundListTakesTheChuteItemAllTheSame) {
+  for (bool leaveMidway : {false, true}) {
+    SCOPED_TRACE(leaveMidway ? "floor left midway" : "motion ends");
+    const std::string name = leaveMidway ? "ball-left" : "ball";
+    addItem(2, name, {kSlideX - 150, 150});
+    openAt(2, kSlideX);
+    floorList(1).clear();
+    auto* ball = named<zk::MovableNode>(name);
+    ASSERT_NE(ball, nullptr);
+    auto keep = ball->shared_from_this();
+    ASSERT_TRUE(dropAt(ball, slide(2)->convertToWorldSpace(kIntoEntrance)));
+    if (leaveMidway) {
+      advance(0.3);
+      leaveApp();
+      advance(1);
+    } else {
+      advance(0.85);
+    }
+    EXPECT_EQ(ball->parent(), nullptr);
+    EXPECT_EQ(entryCount(2, name), 0u);
+    ASSERT_EQ(floorList(1).size(), 1u);
+    EXPECT_EQ(floorList(1)[0], ball->_myInfo);
+    EXPECT_LE(std::abs(ball->_myInfo->params.point("position").x - 4640), 10);
+    openAt(1, kSlideX);
+    EXPECT_EQ(builtCount(name), 1u);
+  }
 }
 
 // The floor is left while something is still in the chute: it goes to the ground floor at
@@ -182,8 +197,10 @@ TEST_F(SlideTest, LeavingWithSomethingInTheChuteHandsItOverOnce) {
     ASSERT_NE(e, nullptr);
     EXPECT_NEAR(e->params.point("position").x, 4640, 1e-3);
     EXPECT_NEAR(e->params.point("position").y, 130, 1e-3);
+    EXPECT_EQ(e->params.at("z"), -130) << "the ground floor's depth rule, not the chute's";
     openAt(1, kSlideX);
     EXPECT_EQ(builtCount(name), 1u);
+    EXPECT_EQ(named<zk::MovableNode>(name)->localZOrder(), -130);
   }
 }
 

@@ -317,8 +317,8 @@ bool S_slide::handToGroundFloor(zk::SceneObject& node) {
   if (!node._myInfo) return false;
   auto* m = mainLayer();
   const int scene = m ? m->_sceneId : zk::OrviTool.sceneId();
+  // An empty ground list takes it too: kept upstairs, the entry would stand past the floor's end.
   zk::EntryList& ground = zk::TOLVEN_NOW_UI_CONFIGS.list(scene, 1);
-  if (ground.empty()) return false;
   if (zk::findEntry(ground, node._myInfo.get()).list) return true;
   zk::EntryPtr entry = node._myInfo;
   // removeData takes the entry out of every list, so it goes first.
@@ -354,7 +354,10 @@ void S_slide::onExitTransitionStart() {
   if (_tag == 2) {
     for (auto& n : held) {
       if (n->_myInfo) {
+        // It lies on the ground floor now, so it takes that floor's depth rule (it was at the
+        // chute's z, in front of everything).
         n->_myInfo->params.setPoint("position", kLeftInChute);
+        n->_myInfo->params.set("z", floorZ(kLeftInChute.y));
         handToGroundFloor(*n);
       }
       // Handed over: the end of its motion must not hand it over again.

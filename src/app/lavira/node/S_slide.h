@@ -81,8 +81,7 @@ class S_slide : public FloorChangeHolder {
   void chuteMotion(zk::MovableNode* node, double lastTurn, std::function<void()> then);
   void intoTheSlide(const std::shared_ptr<zk::RoleNode>& role);
   void sendDownChute(const std::shared_ptr<zk::MovableNode>& node);
-  // Hands an entry to the ground floor's running list when that list has entries (an empty list
-  // gets nothing: the entry stays where it is). True when it was handed over.
+  // Hands an entry to the ground floor's running list, empty or not. True when it was handed over.
   static bool handToGroundFloor(zk::SceneObject& node);
   eng::Vec2 toRoot(eng::Vec2 local) const;
   bool hidden_ = false;
