@@ -27,6 +27,11 @@ WriteFaultHook& faultHook() {
   return h;
 }
 
+std::map<std::string, std::string>& unsaved() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+
 bool faultAt(WriteStage s, const std::string& path) {
   auto& h = faultHook();
   return h && h(s, path);
@@ -103,13 +108,22 @@ const char* writeStageName(WriteStage s) {
 
 void setWriteFaultHook(WriteFaultHook hook) { faultHook() = std::move(hook); }
 
+const std::map<std::string, std::string>& unsavedFiles() { return unsaved(); }
+void clearUnsavedFiles() { unsaved().clear(); }
+
 bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
-  if (!ensureParent(path, error)) return false;
+  std::string folderError;
+  if (!ensureParent(path, &folderError)) {
+    unsaved()[path] = folderError;
+    if (error) *error = std::move(folderError);
+    return false;
+  }
   // One fixed temporary name per file: a temporary left by a crash is simply overwritten.
   const std::string tmp = path + ".tmp";
   auto fail = [&](std::string msg, int fd) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
+    unsaved()[path] = msg;
     if (error) *error = std::move(msg);
     return false;
   };
@@ -131,6 +145,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data, std::string
   if (faultAt(WriteStage::Rename, path)) return fail("injected failure at rename to " + path, -1);
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errnoText("cannot rename onto", path, errno), -1);
   syncFolder(path);
+  unsaved().erase(path);
   return true;
 }
 
@@ -154,7 +169,8 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string* e
   if (error) error->clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT && error) *error = errnoText("cannot open", path, errno);
+    // ENOTDIR: a folder on the way is a plain file, so this file cannot exist either.
+    if (errno != ENOENT && errno != ENOTDIR && error) *error = errnoText("cannot open", path, errno);
     return std::nullopt;
   }
   std::string out;

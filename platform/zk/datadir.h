@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,10 +35,16 @@ void setWriteFaultHook(WriteFaultHook hook);
 // untouched, the temporary file is removed, and *error (when given) says what went wrong.
 bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// Files whose latest writeFileAtomic failed, with why; a later good write of the same file takes
+// it off. So at the end of a run it names what is on disk older than the program meant.
+const std::map<std::string, std::string>& unsavedFiles();
+void clearUnsavedFiles();
+
 // Appends one line (a line break is added) in a single write, creating the folder when needed.
 bool appendLine(const std::string& path, std::string_view line, std::string* error = nullptr);
 
-// The whole file. nullopt when it is missing (*error stays empty) or unreadable (*error says why).
+// The whole file. nullopt when it is missing (*error stays empty; also when a folder on its path
+// is a plain file) or unreadable (*error says why).
 std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
 
 // Moves a damaged file out of the way under "<name>.bad-<YYYYmmdd-HHMMSS>" (a counter is added

@@ -234,14 +234,30 @@ int loop(Run& run) {
       status = 1;
     }
   }
+  bool dumped = false;
   if (!run.o.dump.empty()) {
     std::string err;
-    if (!writeDump(run, run.o.dump, &err)) {
+    dumped = writeDump(run, run.o.dump, &err);
+    if (!dumped) {
       std::fprintf(stderr, "lavira: cannot write %s: %s\n", run.o.dump.c_str(), err.c_str());
       status = 1;
     }
   }
+  const std::vector<std::string> errorsBeforeClose = reportedErrors();
   closeHouse();
+  if (dumped && reportedErrors() != errorsBeforeClose) {
+    std::string err;
+    if (!refreshDumpErrors(run.o.dump, &err)) {
+      std::fprintf(stderr, "lavira: cannot write %s: %s\n", run.o.dump.c_str(), err.c_str());
+      status = 1;
+    }
+  }
+  // A save that failed and was not made good by a later one: the files on disk are older than
+  // the house the child left.
+  for (auto& [file, why] : zk::unsavedFiles()) {
+    std::fprintf(stderr, "lavira: the house's data could not be saved (%s): %s\n", file.c_str(), why.c_str());
+    if (status == 0) status = kUnsavedStatus;
+  }
   if (window) {
     zk::soundSystem().setBackend(nullptr);
     renderer.reset();
@@ -283,6 +299,7 @@ int runProgram(const std::vector<std::string>& args) {
   zk::V.set({float(run.o.width), float(run.o.height)});
   eng::touches().setScreen({float(run.o.width), float(run.o.height)}, eng::designSize());
   zk::setDataDir(run.o.dataDir);
+  zk::clearUnsavedFiles();
   eng::engine().seed(run.o.seed ? *run.o.seed : std::random_device{}());
 
   if (!runStartScript()) {

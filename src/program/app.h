@@ -10,6 +10,9 @@
 
 namespace lavira {
 
+// Exit status: 0, or 1 (the run failed: start-up, a script line, the shot or the dump), 2 (bad
+// options or script), kUnsavedStatus (the run went well but saved data could not be written).
+inline constexpr int kUnsavedStatus = 3;
 int runProgram(const std::vector<std::string>& args);
 
 // Script selectors on the running floor: "@X,Y" (floor point), a kind ("S_tv"), kind and tag

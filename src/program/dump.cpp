@@ -42,4 +42,24 @@ bool writeStateDump(const std::string& path, std::optional<int> floor, std::stri
   return true;
 }
 
+bool refreshDumpErrors(const std::string& path, std::string* error) {
+  nlohmann::json j;
+  {
+    std::ifstream in(path, std::ios::binary);
+    j = nlohmann::json::parse(in, nullptr, false);
+  }
+  if (!j.is_object()) {
+    if (error) *error = "the dump written before cannot be read back";
+    return false;
+  }
+  j["errors"] = reportedErrors();
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << j.dump(2) << "\n";
+  if (!f) {
+    if (error) *error = "write failed";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace lavira

@@ -11,5 +11,8 @@ namespace lavira {
 // {"floor", "lists": {"1", "2"}, "store", "analytics", "puzzles", "errors", "clock"}
 nlohmann::json stateDump(std::optional<int> floor);
 bool writeStateDump(const std::string& path, std::optional<int> floor, std::string* error);
+// Brings the "errors" of a dump already written up to date (the program's close comes after its
+// dump, and a save that fails there belongs in it too).
+bool refreshDumpErrors(const std::string& path, std::string* error);
 
 }  // namespace lavira

@@ -48,7 +48,7 @@ TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
   EXPECT_EQ(d["floor"], 2);
   EXPECT_EQ(d["store"], (nlohmann::json{{"DRAW_BOARD_INDEX", 1}, {"LAVIRA_CAKE_INDEX", 1},
                                          {"LVR_SOUND_STATUS", 2}, {"TOLVEN_FIRSET_ENTER_SCENE11", 1}}));
-  EXPECT_EQ(d["lists"]["2"].size(), 46u);
+  EXPECT_EQ(d["lists"]["2"].size(), 47u);
   EXPECT_EQ(d["puzzles"].size(), 5u);
   EXPECT_EQ(d["puzzles"][0], nlohmann::json(std::vector<bool>(12, false)));
   EXPECT_TRUE(d["analytics"].is_array());
@@ -96,6 +96,53 @@ TEST_F(ProgramRun, BadRequestsStopBeforeTouchingTheDataFolder) {
   EXPECT_FALSE(fs::exists(dir / "data"));
   // A selector that names nothing stops the run with its line.
   EXPECT_EQ(run({"--script", write("sel.txt", "wait 0.1\ntap S_nothing_like_this\n")}), 1);
+}
+
+// A save that fails is reported through the error handler, shows in the dump's errors and in the
+// exit status, and leaves the files already there as they were.
+TEST_F(ProgramRun, ASaveThatFailsShowsInTheDumpAndTheExitStatus) {
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto mentions = [](const nlohmann::json& errors, const std::string& what) {
+    for (auto& e : errors)
+      if (e.is_string() && e.get<std::string>().find(what) != std::string::npos) return true;
+    return false;
+  };
+  const std::string dump = (dir / "d.json").string();
+  const auto script = write("s.txt", "wait 0.5\n");
+
+  // The data folder cannot be made: its parent is a regular file (this holds for root too).
+  std::ofstream(dir / "data") << "not a folder";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"--floor", "2", "--script", script, "--dump", dump}), lavira::kUnsavedStatus);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("could not be saved"), std::string::npos) << err;
+  auto d = read("d.json");
+  EXPECT_TRUE(mentions(d["errors"], "could not save the store")) << d["errors"];
+  EXPECT_TRUE(mentions(d["errors"], "the house could not be saved")) << d["errors"] << " (the save at close)";
+  EXPECT_EQ(d["lists"]["2"].size(), 47u) << "the rest of the dump is there";
+
+  // A house saved before; now its writes fail (a folder stands where the temporary would go).
+  fs::remove(dir / "data");
+  ASSERT_EQ(run({"--floor", "2", "--script", script}), 0);
+  const fs::path house = dir / "data" / "house.json", store = dir / "data" / "store.json";
+  const std::string houseBefore = slurp(house), storeBefore = slurp(store);
+  ASSERT_FALSE(houseBefore.empty());
+  fs::create_directory(dir / "data" / "house.json.tmp");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"--floor", "1", "--script", script, "--dump", dump}), lavira::kUnsavedStatus);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("house.json"), std::string::npos) << err;
+  EXPECT_TRUE(mentions(read("d.json")["errors"], "house.json.tmp")) << read("d.json")["errors"];
+  EXPECT_EQ(slurp(house), houseBefore) << "the old house is whole";
+  EXPECT_EQ(slurp(store), storeBefore);
+
+  // Once it can be written again the run ends well; the house is the one last saved (floor 2).
+  fs::remove(dir / "data" / "house.json.tmp");
+  EXPECT_EQ(run({"--script", script, "--dump", dump}), 0);
+  EXPECT_EQ(read("d.json")["floor"], 2);
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST_F(StoreTest, InterruptedWriteLeavesTheOldFileWhole) {
     EXPECT_NE(errors[0].find(writeStageName(stage)), std::string::npos) << errors[0];
     // The run goes on with the new numbers, and the next write carries them all.
     EXPECT_EQ(ST.getNumber("TOLVEN_FIRSET_ENTER_SCENE11"), 7.0);
+    EXPECT_EQ(unsavedFiles().count(file.string()), 1u) << "the program's exit status reads this";
     ST.setNumber("later", 1);
+    EXPECT_TRUE(unsavedFiles().empty()) << "made good by the next write";
     newRun();
     EXPECT_EQ(ST.getNumber("TOLVEN_FIRSET_ENTER_SCENE11"), 7.0);
     EXPECT_EQ(ST.getNumber("other"), 3.0);

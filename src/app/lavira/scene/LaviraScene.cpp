@@ -94,7 +94,7 @@ void LaviraScene::onExitTransitionStart() {
   // The objects have written their state back: keep the house as the child left it.
   zk::savedFloor = _nowIndex;
   std::string error;
-  if (!zk::saveRunningLists(&error)) zk::hostLog("[lavira] the house could not be saved: " + error);
+  if (!zk::saveRunningLists(&error)) eng::engine().reportError("the house could not be saved: " + error);
 }
 
 void LaviraScene::overHandle() {
