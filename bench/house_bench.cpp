@@ -1,5 +1,5 @@
 // The upper floor as the house opens it from its layout table. Budgets (Release build):
-//   BM_BuildUpperFloor   opening the floor: backdrop, the 199 entries, music; pictures already
+//   BM_BuildUpperFloor   opening the floor: backdrop, the 200 entries, music; pictures already
 //                        loaded                                                          4 ms
 //   BM_StepUpperFloor    one engine step with every ambient animation running (leaves,
 //                        clouds, curtains) after 8 s of play                             0.5 ms

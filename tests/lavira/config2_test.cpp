@@ -104,9 +104,9 @@ TEST_F(Config2Table, LevelsAndKinds) {
   };
   walk(walk, list_, 1, "");
 
-  EXPECT_EQ(perLevel, (std::map<int, int>{{1, 46}, {2, 103}, {3, 38}, {4, 12}}));
-  EXPECT_EQ(zk::countEntries(list_), 199u);
-  EXPECT_EQ(fixed.size(), 52u);
+  EXPECT_EQ(perLevel, (std::map<int, int>{{1, 47}, {2, 103}, {3, 38}, {4, 12}}));
+  EXPECT_EQ(zk::countEntries(list_), 200u);
+  EXPECT_EQ(fixed.size(), 53u);
   EXPECT_EQ(items.size(), 49u);
   EXPECT_TRUE(other.empty()) << *other.begin();
   EXPECT_TRUE(noPosition.empty()) << "no position: " << noPosition.front();
@@ -187,6 +187,7 @@ TEST_F(Config2Table, TopLevelEntries) {
        "D_normal S_cut_paper D_origami S_nail D_toy S_ladder*2"},
       {"S_office_chair", R"({"position": [4224, 154.8]})", ""},
       {"S_office_chair", R"({"position": [4647.1, 131], "tag": 2})", ""},
+      {"S_bathroom_screen", R"({"position": [3540, 110], "z": -9000, "anchor": [1, 0], "status": 1})", ""},
       {"S_stairs", R"({"position": [2478.4, 119.9], "z": -9999, "tag": 2})", ""},
       {"S_slide", R"({"position": [4898.2, 9.2], "tag": 2})", ""},
       {"S_slide", R"({"position": [4838.2, 0], "z": -10000, "anchor": [0.5, 1], "tag": 1})", ""},
