@@ -77,6 +77,17 @@ std::vector<Node*> TouchDispatcher::hitOrder() const {
   return result;
 }
 
+std::vector<Node*> TouchDispatcher::beganOrder() const {
+  std::vector<Node*> result;
+  for (Node* n : hitOrder())
+    for (auto& e : entries_)
+      if (e.raw == n && !e.node.expired() && e.listener.onBegan && shownAndRunning(n)) {
+        result.push_back(n);
+        break;
+      }
+  return result;
+}
+
 TouchDispatcher::Active* TouchDispatcher::active(int id) {
   for (auto& a : active_)
     if (a.touch.id == id) return &a;

@@ -51,6 +51,10 @@ class TouchDispatcher {
   // Returns true when the event was a touch.
   bool handleSdlEvent(const SDL_Event& e);
 
+  // The nodes whose listeners a finger going down now would be offered to, in that order
+  // (topmost first; shown and running, with an onBegan). Asks none of them (script selectors).
+  std::vector<Node*> beganOrder() const;
+
   bool isDown(int id) const;
   size_t activeCount() const { return active_.size(); }
   void cancelAll();

@@ -21,6 +21,7 @@
 #include "main.h"
 #include "program/dump.h"
 #include "program/options.h"
+#include "program/selectors.h"
 #include "program/session.h"
 #include "zk/character_bar.h"
 #include "zk/datadir.h"
@@ -33,84 +34,6 @@
 #include "zk/sound.h"
 
 namespace lavira {
-
-namespace {
-
-std::optional<int> parseInt(const std::string& s) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    if (used == s.size()) return v;
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
-// Brings a world x onto the screen by scrolling the floor.
-void scrollIntoView(float worldX) {
-  auto* layer = zk::OrviTool.mainLayer();
-  if (!layer || !layer->_bg) return;
-  float w = eng::designSize().width;
-  if (worldX >= 40 && worldX <= w - 40) return;
-  layer->scrollBy(w / 2 - worldX);
-}
-
-}  // namespace
-
-std::optional<eng::Vec2> resolveSelector(const std::string& sel) {
-  eng::Node* root = zk::OrviTool.rootNode();
-  if (!root || sel.empty()) return std::nullopt;
-  if (sel[0] == '@') {
-    auto comma = sel.find(',');
-    if (comma == std::string::npos) return std::nullopt;
-    try {
-      eng::Vec2 floorPoint{std::stof(sel.substr(1, comma - 1)), std::stof(sel.substr(comma + 1))};
-      scrollIntoView(root->convertToWorldSpace(floorPoint).x);
-      return root->convertToWorldSpace(floorPoint);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-  std::string kind = sel;
-  int nth = 1;
-  std::optional<int> tag;
-  if (auto at = kind.rfind('@'); at != std::string::npos) {
-    auto n = parseInt(kind.substr(at + 1));
-    if (!n || *n < 1) return std::nullopt;
-    nth = *n;
-    kind.erase(at);
-  }
-  if (kind.rfind("bar:", 0) == 0) {
-    auto* layer = zk::OrviTool.mainLayer();
-    auto bar = layer ? layer->_fixedNode.lock() : nullptr;
-    return bar ? bar->iconCentre(kind.substr(4)) : std::nullopt;
-  }
-  bool role = kind.rfind("role:", 0) == 0;
-  if (role) kind.erase(0, 5);
-  if (auto hash = kind.find('#'); hash != std::string::npos && !role) {
-    tag = parseInt(kind.substr(hash + 1));
-    if (!tag) return std::nullopt;
-    kind.erase(hash);
-  }
-  // Objects in build order, then those made in play (characters from the bar, say).
-  std::vector<std::shared_ptr<zk::SceneObject>> objects = zk::OrviTool.builtObjects();
-  std::function<void(eng::Node*)> addMadeInPlay = [&](eng::Node* n) {
-    if (auto o = std::dynamic_pointer_cast<zk::SceneObject>(n->shared_from_this());
-        o && std::find(objects.begin(), objects.end(), o) == objects.end())
-      objects.push_back(o);
-    for (auto& c : n->children()) addMadeInPlay(c.get());
-  };
-  if (auto* layer = zk::OrviTool.mainLayer()) addMadeInPlay(layer);
-  int seen = 0;
-  for (auto& o : objects) {
-    bool match = role ? (o->isRole() && o->_categoryName == kind)
-                      : (o->_myInfo && o->_myInfo->node == kind && (!tag || o->_tag == *tag));
-    if (!match || ++seen < nth) continue;
-    scrollIntoView(o->getInteractiveBox().midX());
-    return o->getInteractiveBox().center();
-  }
-  return std::nullopt;
-}
 
 namespace {
 
@@ -150,8 +73,8 @@ int loop(Run& run) {
   std::unique_ptr<Session> session;
   if (run.script)
     session = std::make_unique<Session>(
-        *run.script, resolveSelector, writeShot,
-        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); });
+        *run.script, resolveTouchEnds, writeShot,
+        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); }, houseTakesTouches);
 
   SDL_Window* window = nullptr;
   std::unique_ptr<eng::SdlRenderer> renderer;

@@ -1,5 +1,7 @@
 #include "program/session.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
@@ -13,34 +15,51 @@ constexpr int kScriptFinger = 100;
 
 eng::Vec2 screenPointToWorld(float x, float y) { return {x, eng::designSize().height - y}; }
 
-Session::Session(Script script, Resolver resolver, FileAction shot, FileAction dump)
-    : script_(std::move(script)), resolver_(std::move(resolver)), shot_(std::move(shot)), dump_(std::move(dump)) {}
+Session::Session(Script script, Resolver resolver, FileAction shot, FileAction dump, Ready ready)
+    : script_(std::move(script)),
+      resolver_(std::move(resolver)),
+      shot_(std::move(shot)),
+      dump_(std::move(dump)),
+      ready_(std::move(ready)) {}
 
 bool Session::fail(const ScriptCommand& c, const std::string& message) {
   error_ = script_.path + ":" + std::to_string(c.line) + ": " + message;
   next_ = script_.commands.size();
   busy_ = false;
+  // A failed run leaves no finger down.
+  if (pressed_) eng::touches().cancelled(kScriptFinger);
+  pressed_ = false;
   return false;
 }
 
-std::optional<eng::Vec2> Session::point(const ScriptCommand& c, const ScriptPos& p) {
-  if (p.point) return screenPointToWorld(p.point->first, p.point->second);
-  std::optional<eng::Vec2> w = resolver_ ? resolver_(p.selector) : std::nullopt;
-  if (!w) fail(c, "unknown selector '" + p.selector + "'");
-  return w;
+bool Session::resolve(const ScriptCommand& c, std::vector<TouchEnd>& ends, bool mayScroll) {
+  std::string why = "no scene to resolve positions in";
+  if (resolver_) why = resolver_(ends, mayScroll);
+  if (why.empty()) return true;
+  fail(c, why);
+  return false;
 }
 
 bool Session::update() {
   using K = ScriptCommand::Kind;
   const double dt = eng::Engine::kFixedStep;
+  if (!started_ && !script_.commands.empty() && ready_ && !ready_()) {
+    waited_ += dt;
+    if (waited_ > kReadyTimeout)
+      return fail(script_.commands.front(), "the house took no touches within " +
+                                                std::to_string(int(kReadyTimeout)) + " seconds");
+    return true;
+  }
+  started_ = true;
   if (busy_) {
     elapsed_ += dt;
-    if (current_.kind == K::Drag) {
+    if (current_.kind == K::Drag || current_.kind == K::Move) {
       double t = current_.seconds > 0 ? std::min(1.0, elapsed_ / current_.seconds) : 1.0;
       eng::Vec2 p = from_ + (to_ - from_) * static_cast<float>(t);
       eng::touches().moved(kScriptFinger, p);
+      if (current_.kind == K::Move) finger_ = p;
       if (t >= 1.0) {
-        eng::touches().ended(kScriptFinger, to_);
+        if (current_.kind == K::Drag) eng::touches().ended(kScriptFinger, to_);
         busy_ = false;
       }
     } else if (current_.kind == K::Tap) {
@@ -55,35 +74,48 @@ bool Session::update() {
   while (next_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[next_++];
     std::string err;
+    auto start = [&](eng::Vec2 from, eng::Vec2 to) {
+      current_ = c;
+      from_ = from;
+      to_ = to;
+      elapsed_ = 0;
+      busy_ = true;
+    };
     switch (c.kind) {
-      case K::Tap: {
-        auto p = point(c, c.from);
-        if (!p) return false;
-        current_ = c;
-        from_ = *p;
-        elapsed_ = 0;
-        busy_ = true;
-        eng::touches().began(kScriptFinger, *p);
+      case K::Tap:
+      case K::Press: {
+        std::vector<TouchEnd> ends{{&c.from, true, {}}};
+        if (!resolve(c, ends, true)) return false;
+        eng::touches().began(kScriptFinger, ends[0].world);
+        if (c.kind == K::Press) {
+          pressed_ = true;
+          finger_ = ends[0].world;
+          break;
+        }
+        start(ends[0].world, ends[0].world);
         return true;
       }
       case K::Drag: {
-        auto a = point(c, c.from);
-        if (!a) return false;
-        auto b = point(c, c.to);
-        if (!b) return false;
-        current_ = c;
-        from_ = *a;
-        to_ = *b;
-        elapsed_ = 0;
-        busy_ = true;
-        eng::touches().began(kScriptFinger, *a);
+        std::vector<TouchEnd> ends{{&c.from, true, {}}, {&c.to, false, {}}};
+        if (!resolve(c, ends, true)) return false;
+        start(ends[0].world, ends[1].world);
+        eng::touches().began(kScriptFinger, ends[0].world);
         return true;
       }
+      case K::Move: {
+        // The held finger pins the floor: nothing scrolls under it.
+        std::vector<TouchEnd> ends{{&c.to, false, {}}};
+        if (!resolve(c, ends, false)) return false;
+        start(finger_, ends[0].world);
+        return true;
+      }
+      case K::Release:
+        eng::touches().ended(kScriptFinger, finger_);
+        pressed_ = false;
+        break;
       case K::Wait:
         if (c.seconds <= 0) break;
-        current_ = c;
-        elapsed_ = 0;
-        busy_ = true;
+        start({}, {});
         return true;
       case K::Shot:
         if (shot_ && !shot_(c.file, &err)) return fail(c, "cannot write " + c.file + ": " + err);

@@ -3,21 +3,34 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "program/script.h"
 
 namespace lavira {
 
+// One end of a touch command: where a finger goes down (`down`), or where it goes to.
+struct TouchEnd {
+  const ScriptPos* pos = nullptr;
+  bool down = false;
+  eng::Vec2 world;  // the answer
+};
+
 class Session {
  public:
-  // Resolves a selector word to a world point; nullopt when it names nothing.
-  using Resolver = std::function<std::optional<eng::Vec2>(const std::string& selector)>;
+  // Finds the world points of a command's ends (a drag's two together), scrolling the floor
+  // only when `mayScroll`; "" when found, else why not ("S_tv#2: nothing of it can be touched").
+  using Resolver = std::function<std::string(std::vector<TouchEnd>& ends, bool mayScroll)>;
+  // True once the running scene takes touches; the first command waits for it.
+  using Ready = std::function<bool()>;
   using FileAction = std::function<bool(const std::string& file, std::string* error)>;
 
-  Session(Script script, Resolver resolver, FileAction shot, FileAction dump);
+  // How long the first command waits for the scene to take touches.
+  static constexpr double kReadyTimeout = 10;
+
+  Session(Script script, Resolver resolver, FileAction shot, FileAction dump, Ready ready = {});
 
   // Runs what is due before the next engine step; false once the script has ended.
   bool update();
@@ -27,17 +40,24 @@ class Session {
 
  private:
   bool fail(const ScriptCommand& c, const std::string& message);
-  std::optional<eng::Vec2> point(const ScriptCommand& c, const ScriptPos& p);
+  // Resolves the command's ends into `out`; false (the session failed) when it cannot.
+  bool resolve(const ScriptCommand& c, std::vector<TouchEnd>& ends, bool mayScroll);
 
   Script script_;
   Resolver resolver_;
   FileAction shot_, dump_;
+  Ready ready_;
+  bool started_ = false;
+  double waited_ = 0;
   size_t next_ = 0;
   bool busy_ = false;
-  // The running drag or wait.
+  // The running tap, drag, move or wait.
   ScriptCommand current_{};
   eng::Vec2 from_, to_;
   double elapsed_ = 0;
+  // The finger held by press, where it is now.
+  bool pressed_ = false;
+  eng::Vec2 finger_;
   std::string error_;
 };
 

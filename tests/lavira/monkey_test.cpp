@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "program/app.h"
+#include "zk/character_bar.h"
 #include "zk/services.h"
 
 namespace fs = std::filesystem;
@@ -49,14 +50,19 @@ TEST(Monkey, RandomPlayLosesNothing) {
 
   std::mt19937 rng(5);
   auto coord = [&](int lo, int hi) { return std::to_string(lo + int(rng() % unsigned(hi - lo))); };
-  const char* kinds[] = {"adult", "child", "baby", "capsule", "lvFather", "lvMother"};
   for (int session = 0; session < 3; ++session) {
     std::ostringstream s;
     s << "wait 1\n";
     for (int i = 0; i < 120; ++i) {
       switch (rng() % 5) {
         case 0: s << "tap " << coord(0, 1024) << " " << coord(0, 768) << "\n"; break;
-        case 1: s << "drag bar:" << kinds[rng() % 6] << " " << coord(0, 1024) << " " << coord(200, 700) << " 0.4\n"; break;
+        case 1: {
+          // A finger on an icon's place: the bar may be away for a floor change, as a child finds it.
+          const float left = (1024 - zk::CharacterBar::kSlot * 6) / 2;
+          s << "drag " << left + zk::CharacterBar::kSlot * (float(rng() % 6) + 0.5f) << " " << 768 - zk::CharacterBar::kHeight / 2
+            << " " << coord(0, 1024) << " " << coord(200, 700) << " 0.4\n";
+          break;
+        }
         case 2: s << "wait " << (rng() % 20) / 10.0 << "\n"; break;
         default:
           s << "drag " << coord(0, 1024) << " " << coord(0, 768) << " " << coord(0, 1024) << " " << coord(0, 768)

@@ -48,11 +48,16 @@ TEST(ProgramScript, ParsesCommandsAndComments) {
                        "drag 1 2 3.5 4 1.25\n"
                        "drag S_tv#2 @100,200\n"
                        "shot out.png\n"
-                       "dump state.json\n",
+                       "dump state.json\n"
+                       "press role:child@2\n"
+                       "wait 1\n"
+                       "move popup:close\n"
+                       "move 5 6 2\n"
+                       "release\n",
                        "s.txt");
   ASSERT_EQ(r.error, "");
   auto& cs = r.script.commands;
-  ASSERT_EQ(cs.size(), 6u);
+  ASSERT_EQ(cs.size(), 11u);
   EXPECT_EQ(cs[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_DOUBLE_EQ(cs[0].seconds, 0.5);
   EXPECT_EQ(cs[1].kind, ScriptCommand::Kind::Tap);
@@ -60,11 +65,27 @@ TEST(ProgramScript, ParsesCommandsAndComments) {
   EXPECT_EQ(cs[1].from.point, std::make_pair(10.f, 20.f));
   EXPECT_EQ(cs[2].to.point, std::make_pair(3.5f, 4.f));
   EXPECT_DOUBLE_EQ(cs[2].seconds, 1.25);
-  EXPECT_EQ(cs[3].from.selector, "S_tv#2");
-  EXPECT_EQ(cs[3].to.selector, "@100,200");
+  ASSERT_TRUE(cs[3].from.selector && cs[3].to.selector);
+  EXPECT_EQ(cs[3].from.selector->kind, Selector::Kind::Object);
+  EXPECT_EQ(cs[3].from.selector->name, "S_tv");
+  EXPECT_EQ(cs[3].from.selector->tag, 2);
+  EXPECT_EQ(cs[3].to.selector->kind, Selector::Kind::FloorPoint);
+  EXPECT_EQ(cs[3].to.selector->x, 100.f);
+  EXPECT_EQ(cs[3].to.selector->y, 200.f);
   EXPECT_DOUBLE_EQ(cs[3].seconds, 0.5);
   EXPECT_EQ(cs[4].file, "out.png");
   EXPECT_EQ(cs[5].kind, ScriptCommand::Kind::Dump);
+  EXPECT_EQ(cs[6].kind, ScriptCommand::Kind::Press);
+  EXPECT_EQ(cs[6].from.selector->kind, Selector::Kind::Role);
+  EXPECT_EQ(cs[6].from.selector->name, "child");
+  EXPECT_EQ(cs[6].from.selector->nth, 2);
+  EXPECT_EQ(cs[8].kind, ScriptCommand::Kind::Move);
+  EXPECT_EQ(cs[8].to.selector->kind, Selector::Kind::Popup);
+  EXPECT_EQ(cs[8].to.selector->name, "close");
+  EXPECT_DOUBLE_EQ(cs[8].seconds, 0.5);
+  EXPECT_EQ(cs[9].to.point, std::make_pair(5.f, 6.f));
+  EXPECT_DOUBLE_EQ(cs[9].seconds, 2);
+  EXPECT_EQ(cs[10].kind, ScriptCommand::Kind::Release);
 }
 
 TEST(ProgramScript, BadLinesNameFileAndLine) {
@@ -78,6 +99,27 @@ TEST(ProgramScript, BadLinesNameFileAndLine) {
            {"drag 1 2 3 4 x\n", "s:1: drag takes one duration in seconds after its positions"},
            {"drag 1 2\n", "s:1: drag needs two positions: drag X1 Y1 X2 Y2 [SECONDS]"},
            {"shot\n", "s:1: shot needs one file name"},
+           // Numbers are finite, also where a float could not hold them.
+           {"wait nan\n", "s:1: wait needs a finite number of seconds"},
+           {"wait 1\nwait inf\n", "s:2: wait needs a finite number of seconds"},
+           {"tap nan nan\n", "s:1: a screen point needs two finite numbers"},
+           {"tap 1 1e39\n", "s:1: a screen point needs two finite numbers"},
+           {"drag D_toy nan nan\n", "s:1: a screen point needs two finite numbers"},
+           {"drag 1 2 3 4 inf\n", "s:1: seconds must be a finite number"},
+           {"tap @nan,1\n", "s:1: bad selector '@nan,1': a floor point is @X,Y with two finite numbers"},
+           {"tap @1,1e400\n", "s:1: bad selector '@1,1e400': a floor point is @X,Y with two finite numbers"},
+           {"tap @1\n", "s:1: bad selector '@1': a floor point is @X,Y with two finite numbers"},
+           {"tap S_tv#x\n", "s:1: bad selector 'S_tv#x': the tag after '#' is a whole number"},
+           {"tap role:adult@0\n", "s:1: bad selector 'role:adult@0': the n-th after '@' is a whole number from 1"},
+           {"tap popup:\n", "s:1: bad selector 'popup:': no name"},
+           // A held finger: pressed once, moved and released only while held, released in the end.
+           {"move 1 2\n", "s:1: move needs a finger held by press"},
+           {"release\n", "s:1: release needs a finger held by press"},
+           {"press 1 2\nwait 1\npress 3 4\nrelease\n", "s:3: press while the finger pressed on line 1 is held: release it first"},
+           {"press 1 2\ntap 3 4\n", "s:2: tap while the finger pressed on line 1 is held: release it first"},
+           {"press 1 2\nmove 3 4\nrelease\nrelease\n", "s:4: release needs a finger held by press"},
+           {"wait 1\npress 1 2\nmove 3 4\n", "s:2: the finger pressed here is never released"},
+           {"press 1 2\nmove 3 4 nan\nrelease\n", "s:2: seconds must be a finite number"},
        }) {
     EXPECT_EQ(parseScript(c.text, "s").error, c.error) << c.text;
   }

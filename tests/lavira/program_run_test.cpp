@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/lavira/layer/MainLayer.h"
 #include "engine/engine.h"
 #include "program/app.h"
+#include "zk/scene_manager.h"
 #include "zk/services.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +55,8 @@ TEST_F(ProgramRun, FirstRunDumpHoldsTheDefaults) {
   EXPECT_EQ(d["puzzles"][0], nlohmann::json(std::vector<bool>(12, false)));
   EXPECT_TRUE(d["analytics"].is_array());
   EXPECT_TRUE(d["errors"].is_array());
-  EXPECT_NEAR(d["clock"].get<double>(), 0.5, 1e-6);
+  // The first command waits until the house takes touches: the scene's entry, then the reveal.
+  EXPECT_NEAR(d["clock"].get<double>(), zk::SceneManager::kTransitionSeconds + lavira::Main::kRevealDelay + 0.5, 1e-6);
 }
 
 TEST_F(ProgramRun, WhatTheChildMovedIsThereInTheNextRun) {

@@ -393,6 +393,13 @@ void S_slide::onExitTransitionStart() {
   _buttParticle.reset();
 }
 
+// Busy while something is in the chute or on the ride (or, for the hidden body, coming down).
+zk::Json S_slide::sceneState() const {
+  bool busy = false;
+  for (auto& c : children()) busy = busy || dynamic_cast<zk::MovableNode*>(c.get());
+  return {{"busy", busy}};
+}
+
 ZK_REGISTER_KIND(S_slide);
 
 }  // namespace lavira

@@ -48,6 +48,8 @@ class S_slide : public FloorChangeHolder {
   void onEnterTransitionFinish() override {}
   zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
   void onExitTransitionStart() override;
+  // {"busy": true while it carries something}
+  zk::Json sceneState() const override;
 
   zk::DropAnswer staticJudgeNodeFloor1(zk::SceneObject* node);  // the body: the ride
   zk::DropAnswer staticJudgeNodeFloor2(zk::SceneObject* node);  // the entrance

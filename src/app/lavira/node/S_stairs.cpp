@@ -321,6 +321,10 @@ void S_stairs::onExitTransitionStart() {
     if (r != carried) forcePlaceFloor(r.get());
 }
 
+// Busy while a character is on the stairs: carried to the other floor, arriving, or a baby
+// sitting there; the stairs then take no other character.
+zk::Json S_stairs::sceneState() const { return {{"busy", getHaveRole()}}; }
+
 ZK_REGISTER_KIND(S_stairs);
 
 }  // namespace lavira

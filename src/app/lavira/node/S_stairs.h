@@ -56,6 +56,8 @@ class S_stairs : public FloorChangeHolder {
   void onExitTransitionStart() override;
   // The node's box, reaching kRoleMargin beyond its left and bottom edges.
   eng::Rect getInteractiveBox() const override;
+  // {"busy": true while it carries something}
+  zk::Json sceneState() const override;
 
   void roleChangeFloor(int index);  // the mark, kMarkDelay after the call
   void thingFall(zk::RoleNode* role);
