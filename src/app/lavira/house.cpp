@@ -1,20 +1,9 @@
 #include "app/lavira/house.h"
 
-#include <filesystem>
-#include <optional>
-
 #include "app/lavira/scene/LaviraScene.h"
-#include "engine/filesystem.h"
 #include "zk/scene_manager.h"
 
 namespace lavira {
-
-namespace {
-std::optional<std::string>& prerenderedOverride() {
-  static std::optional<std::string> dir;
-  return dir;
-}
-}  // namespace
 
 bool openHouse(int floor) {
   return zk::scenes().open(LaviraScene::kName, {{"nowIndex", floor}}) != nullptr;
@@ -25,31 +14,6 @@ void leaveHouse() {
   if (!scene) return;
   scene->onExitTransitionStart();
   scene->overHandle();
-}
-
-std::string prerenderedDir() {
-  if (prerenderedOverride()) return *prerenderedOverride();
-  const std::string exe = eng::FileSystem::executableDir();
-  if (exe.empty()) return "";
-  return (std::filesystem::path(exe) / "prerendered").string();
-}
-
-void setPrerenderedDir(const std::string& dir) { prerenderedOverride() = dir; }
-
-std::string prerenderedName(int floor, int screen) {
-  return "init/" + std::to_string(floor) + "_" + std::to_string(screen) + ".png";
-}
-
-std::string prerenderedPicture(int floor, int screen) {
-  const std::string name = prerenderedName(floor, screen);
-  const std::string dir = prerenderedDir();
-  if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::path file = std::filesystem::path(dir) / name;
-    // An absolute name is read from the operating system.
-    if (std::filesystem::is_regular_file(file, ec)) return std::filesystem::absolute(file, ec).string();
-  }
-  return name;
 }
 
 }  // namespace lavira

@@ -1,7 +1,8 @@
-// Opening and closing the house scene, and where the other floor's pre-rendered pictures are.
+// Opening and closing the house scene (and, through prerendered.h, where the other floor's
+// pre-rendered pictures are).
 #pragma once
 
-#include <string>
+#include "app/lavira/prerendered.h"
 
 namespace lavira {
 
@@ -12,16 +13,5 @@ bool openHouse(int floor);
 // Leaves the running house as a scene change would (the exit hooks of the layer and of every
 // object, the analytics end, the lists saved); for the program's close. Nothing when no house runs.
 void leaveHouse();
-
-// The folder the build step writes "init/<floor>_<screen>.png" into: "prerendered/" next to the
-// program, unless set (the build tool, tests). Empty when the executable's folder is unknown.
-std::string prerenderedDir();
-void setPrerenderedDir(const std::string& dir);
-
-// The picture to show for screen `screen` (from 1) of floor `floor`: the build step's file when
-// it exists, else the name "init/<floor>_<screen>.png" itself (art on the search paths, else a
-// placeholder of the manifest's size).
-std::string prerenderedPicture(int floor, int screen);
-std::string prerenderedName(int floor, int screen);
 
 }  // namespace lavira

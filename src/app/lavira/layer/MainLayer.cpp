@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/lavira/house.h"
 #include "app/lavira/layer/ButtonLayer.h"
 #include "app/lavira/layer/popup_classes.h"
-#include "app/lavira/scene/LaviraScene.h"
+#include "app/lavira/prerendered.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/shapes.h"
@@ -35,10 +34,10 @@ void callIfOffered(const std::string& name) {
 
 }  // namespace
 
-Main::Main(const LaviraScene* scene) {
-  _nowIndex = scene ? scene->_nowIndex : 1;
-  _preScene = scene ? scene->_preScene : "";
-  _arriveFloor = scene && scene->_arriveFloor;
+Main::Main(const Opening& opening) {
+  _nowIndex = opening.nowIndex;
+  _preScene = opening.preScene;
+  _arriveFloor = opening.arriveFloor;
   _sceneId = kSceneId;
   _noTouch = false;
   _maxFloorNum = 2;
@@ -50,13 +49,11 @@ Main::Main(const LaviraScene* scene) {
   _cakeTb.clear();
   _cakeIndexTb.clear();
   _newCakes.clear();
-  if (scene) nowBgPoint_ = scene->_nowBgPoint;
+  nowBgPoint_ = opening.nowBgPoint;
   setName("mainLayer");
 }
 
 Main* Main::current() { return dynamic_cast<Main*>(zk::OrviTool.mainLayer()); }
-
-LaviraScene* Main::getScene() const { return dynamic_cast<LaviraScene*>(parent()); }
 
 float Main::getDefaultBgX() const {
   // After a floor change the new floor opens where the old one was left.
@@ -226,8 +223,7 @@ void sparkle(eng::Node* node) {
 }  // namespace
 
 void Main::hideBackButton() {
-  if (auto* scene = getScene())
-    if (auto* buttons = scene->getButtonLayer()) buttons->hide();
+  if (auto buttons = buttons_.lock()) buttons->hide();
 }
 
 void Main::loadChangeParticle(eng::Node* node) {
@@ -248,7 +244,7 @@ bool Main::enterNextFloor(int floor, bool arriving, bool several) {
                      {"isFadeWhite", true},
                      {"isFloorMove", _isFloorMove},
                      {"isMulChange", several}};
-  return zk::Tool.enterSceneWithLoading(LaviraScene::kName, params);
+  return zk::Tool.enterSceneWithLoading(kSceneName, params);
 }
 
 void Main::openGuide() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 
 namespace lavira {
 
-class LaviraScene;
+class ButtonLayer;
 
 // A floor's backdrop object (Floor1, Floor2) as the main layer uses it.
 struct BufferScreen {
@@ -43,6 +44,7 @@ class Main : public zk::MultistoreyMainLayer {
  public:
   using Ptr = std::shared_ptr<Main>;
 
+  static constexpr const char* kSceneName = "lavira";  // the scene it belongs to, by name
   static constexpr int kSceneId = 11;
   static constexpr float kFloorHeight = 744;   // floor units between two floors; the screen's height
   static constexpr float kFloorWidth = 5050;   // floor units of scroll
@@ -56,8 +58,15 @@ class Main : public zk::MultistoreyMainLayer {
   static constexpr const char* kSoundStatusKey = "LVR_SOUND_STATUS";
   static constexpr const char* kChangeSound = "sfx26105020";
 
-  // The scene's fields are read here; the layer is then attached to it and rendered.
-  explicit Main(const LaviraScene* scene);
+  // What the scene was opened with and hands the layer it makes.
+  struct Opening {
+    int nowIndex = 1;
+    std::string preScene;
+    std::optional<eng::Vec2> nowBgPoint;
+    bool arriveFloor = false;
+  };
+  // The layer is then attached to its scene and rendered.
+  explicit Main(const Opening& opening);
 
   // The main layer of the running house (OrviTool.mainLayer), or null.
   static Main* current();
@@ -76,7 +85,9 @@ class Main : public zk::MultistoreyMainLayer {
   void loadFalseFloor(bool all);
   // The screens in view, counted from 1: first and last.
   std::pair<int, int> screensInView() const;
-  // Hides the scene's back button for the rest of the scene (a floor change is under way).
+  // The scene's back button, handed over by the scene once it is made; hideBackButton() hides
+  // it for the rest of the scene (a floor change is under way). Nothing before or without one.
+  void setButtonLayer(const std::shared_ptr<ButtonLayer>& buttons) { buttons_ = buttons; }
   void hideBackButton();
   void loadChangeParticle(eng::Node* node);
   void loadChangeParticleB(eng::Node* one, eng::Node* two);
@@ -146,7 +157,6 @@ class Main : public zk::MultistoreyMainLayer {
 
  protected:
   // The multi-storey base's steps as this house has them.
-  LaviraScene* getScene() const;
   float getDefaultBgX() const;
   void loadFloor();
   void initData();
@@ -159,6 +169,7 @@ class Main : public zk::MultistoreyMainLayer {
                                         const std::function<void()>& afterEnter);
   void pop(eng::Node* node, double delay, eng::Node* runner);
   std::optional<eng::Vec2> nowBgPoint_;
+  std::weak_ptr<ButtonLayer> buttons_;
   bool entered_ = false;
   bool revealed_ = false;
   bool exited_ = false;

@@ -57,7 +57,7 @@ LaviraScene::Ptr LaviraScene::create(const nlohmann::json& params) {
 }
 
 void LaviraScene::build() {
-  auto main = std::make_shared<Main>(this);
+  auto main = std::make_shared<Main>(Main::Opening{_nowIndex, _preScene, _nowBgPoint, _arriveFloor});
   addChild(main, 0);
   main_ = main;
   // A failing step is reported; the scene still opens with what was built.
@@ -65,6 +65,7 @@ void LaviraScene::build() {
   auto buttons = ButtonLayer::create();
   addChild(buttons, kButtonLayerZ);
   buttons_ = buttons;
+  main->setButtonLayer(buttons);
 }
 
 Main* LaviraScene::getMainLayer() const { return main_.lock().get(); }

@@ -8,17 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "app/lavira/layer/MainLayer.h"
 #include "zk/scene_manager.h"
 
 namespace lavira {
 
-class Main;
 class ButtonLayer;
 
 class LaviraScene : public zk::Scene {
  public:
   using Ptr = std::shared_ptr<LaviraScene>;
-  static constexpr const char* kName = "lavira";
+  static constexpr const char* kName = Main::kSceneName;  // "lavira"
   static constexpr int kButtonLayerZ = 100;
 
   // Reads the table (bad values are reported and defaulted) and sets the host's scroll scale.
