@@ -14,6 +14,7 @@
 #include "engine/filesystem.h"
 #include "zk/datadir.h"
 #include "zk/layout.h"
+#include "zk/services.h"
 
 namespace fs = std::filesystem;
 using zk::Json;
@@ -23,8 +24,7 @@ namespace {
 class SavedHouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::files().reset();
+    zk::resetServices();
     eng::files().setNotFoundNotices(false);
     eng::files().addSearchPath("src/");
     eng::files().addSearchPath("res/");
@@ -41,10 +41,7 @@ class SavedHouse : public ::testing::Test {
     zk::TOLVEN_NOW_UI_CONFIGS.clear();
   }
   void TearDown() override {
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
-    zk::setDataDir("");
-    eng::engine().reset();
-    eng::files().reset();
+    zk::resetServices();
     fs::remove_all(dir);
   }
 

@@ -4,6 +4,7 @@
 
 #include "house_fixture.h"
 #include "zk/datadir.h"
+#include "zk/services.h"
 
 using namespace testhouse;
 using eng::Vec2;
@@ -231,8 +232,8 @@ TEST(RunningListsFile, SurvivesRestartAndDamagedFileIsKeptAside) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("lavira-lists-" + std::to_string(::getpid()));
   fs::remove_all(dir);
+  zk::resetServices();
   zk::setDataDir(dir.string());
-  eng::engine().reset();
   std::vector<std::string> errors;
   eng::engine().setErrorHook([&](std::string_view m) { errors.emplace_back(m); });
 
