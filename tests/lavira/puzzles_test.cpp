@@ -181,3 +181,297 @@ TEST_F(OpenersTest, IllTypedParamsAreDefaultedAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+using puzzles::PuzzlesPopupTest;
+using Popup = lavira::PuzzlesPopup;
+
+TEST_F(PuzzlesPopupTest, OpensWithTheUnfinishedPuzzlesFirstAndOnlyTheFrontBar) {
+  struct Case {
+    const char* name;
+    std::vector<int> completeSet;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"none complete", {}, {1, 2, 3, 4, 5}},
+      {"2 and 4 complete", {2, 4}, {1, 3, 5, 2, 4}},
+      {"all complete", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lavira::PUZZLES_CONFIG = {};
+    for (int p : c.completeSet) complete(p);
+    Popup* p = openPuzzles();
+    ASSERT_NE(p, nullptr);
+    const zk::Json s = p->popupState();
+    EXPECT_EQ(p->popupKind(), "PuzzlesPopup");
+    EXPECT_EQ(s["order"].get<std::vector<int>>(), c.order);
+    EXPECT_EQ(s["front"], c.order[0]);
+    EXPECT_EQ(frontDots(p), (std::vector<int>{1}));
+    EXPECT_EQ(touchableBars(p), (std::vector<int>{c.order[0]}));
+    for (int puzzle = 1; puzzle <= 5; ++puzzle) {
+      const bool done = std::count(c.completeSet.begin(), c.completeSet.end(), puzzle) > 0;
+      EXPECT_EQ(barIds(p, puzzle).size(), done ? 0u : 12u);
+      EXPECT_EQ(s["boards"][std::to_string(puzzle)]["complete"], done);
+      EXPECT_EQ(p->_dots[size_t(std::find(c.order.begin(), c.order.end(), puzzle) - c.order.begin())]->isComplete(), done);
+    }
+    // The frame where the launcher's popup puts it, the window on it.
+    EXPECT_EQ(p->_frame->position(), (Vec2{zk::V.w_2, zk::V.h_2}));
+    EXPECT_EQ(p->front()->worldPosition(), p->_frame->convertToWorldSpace(Popup::kWindowCentre));
+    closePuzzles(p);
+  }
+  EXPECT_EQ(zk::stepNames().back().name, "puzzlesPopupEnd");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, PageTurnsBringTheRightPageInAndLeaveOneDotAndOneBar) {
+  struct Case {
+    const char* name;
+    std::vector<int> turns;
+    int frontPosition;  // list position in front afterwards
+  };
+  const Case cases[] = {
+      {"+1", {1}, 5},       {"-1", {-1}, 2},          {"-2", {-2}, 3},
+      {"+1 +1 -3", {1, 1, -3}, 2}, {"-4 -4", {-4, -4}, 4}, {"+3 -1 +2", {3, -1, 2}, 2},
+  };
+  lavira::PUZZLES_CONFIG = {};
+  complete(2);  // page list 1, 3, 4, 5, 2
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Popup* p = openPuzzles();
+    ASSERT_NE(p, nullptr);
+    for (int t : c.turns) {
+      p->pageChange(t);
+      EXPECT_TRUE(p->popupState()["turning"]);
+      EXPECT_TRUE(touchableBars(p).empty());
+      settleTurn();
+    }
+    const int puzzle = p->_orderIdTb[size_t(c.frontPosition - 1)];
+    EXPECT_EQ(p->popupState()["front"], puzzle);
+    EXPECT_FALSE(p->popupState()["turning"]);
+    EXPECT_EQ(p->front()->_tbOrder, c.frontPosition);
+    EXPECT_EQ(p->front()->position(), (Vec2{330, 222}));
+    EXPECT_EQ(frontDots(p), (std::vector<int>{c.frontPosition}));
+    EXPECT_EQ(touchableBars(p), (std::vector<int>{puzzle}));
+    // Every other page is out of the window.
+    for (auto& b : p->_pages)
+      if (b.get() != p->front()) {
+        EXPECT_FALSE(p->inWindow(b->worldBoundingBox().center())) << b->_id;
+      }
+    closePuzzles(p);
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, ButtonsTurnByOnePageOnlyWhileThePopupTakesTouches) {
+  Popup* p = openPuzzles();
+  ASSERT_NE(p, nullptr);
+  tap(target(p, "left"));
+  EXPECT_TRUE(playing(Popup::kTurnSound));
+  tap(target(p, "right"));  // during the turn: nothing
+  settleTurn();
+  EXPECT_EQ(p->popupState()["front"], 5);
+  tap(target(p, "right"));
+  settleTurn();
+  tap(target(p, "right"));
+  settleTurn();
+  EXPECT_EQ(p->popupState()["front"], 2);
+  EXPECT_EQ(touchableBars(p), (std::vector<int>{2}));
+}
+
+TEST_F(PuzzlesPopupTest, APieceIsTakenWithin100OfItsOwnSlotOnly) {
+  struct Case {
+    const char* name;
+    Vec2 offset;   // from the piece's slot
+    int overSlot;  // release over another slot instead (0: none)
+    bool taken;
+  };
+  const Case cases[] = {
+      {"on the slot", {0, 0}, 0, true},
+      {"exactly 100", {60, -80}, 0, true},
+      {"100.5", {100.5f, 0}, 0, false},
+      {"over another free slot", {0, 0}, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lavira::PUZZLES_CONFIG = {};
+    Popup* p = openPuzzles();
+    ASSERT_NE(p, nullptr);
+    const int piece = 2;
+    const Vec2 slot = target(p, "slot:" + std::to_string(c.overSlot ? c.overSlot : piece));
+    dragPiece(p, 1, piece, slot + c.offset);
+    EXPECT_EQ(lavira::PUZZLES_CONFIG[0][piece - 1], c.taken);  // written at once
+    EXPECT_EQ(playing(lavira::PuzzlesItem::kRefusedSound), !c.taken);
+    EXPECT_EQ(playing(lavira::PuzzlesItem::kMadeSound), true);
+    const auto bar = barIds(p, 1);
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), piece), c.taken ? 0 : 1);
+    EXPECT_EQ(bar.size(), c.taken ? 11u : 12u);
+    advance(0.3);
+    // Taken: on the board in its slot, counted; refused: gone, the cell shows its piece again.
+    auto pieces = all<lavira::PuzzlesMove>([&](lavira::PuzzlesMove& m) { return m.isVisible() && m._id == piece; });
+    if (c.taken) {
+      ASSERT_EQ(pieces.size(), 1u);
+      EXPECT_EQ(pieces[0]->parent(), p->front());
+      EXPECT_EQ(pieces[0]->position(), lavira::PuzzlesBase::kSlots[piece - 1]);
+      EXPECT_EQ(p->front()->_successNum, 1);
+    } else {
+      EXPECT_TRUE(pieces.empty());
+      EXPECT_EQ(p->front()->_successNum, 0);
+      auto cell = p->barOf(1)->item(piece);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_TRUE(cell->_content->isVisible());
+    }
+    closePuzzles(p);
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, TheTwelfthPieceCelebratesAndTheNextUnfinishedPageComes) {
+  struct Case {
+    const char* name;
+    std::vector<int> completeSet;
+    int turnFirst;         // turn before completing (0: none)
+    int finishing;         // puzzle completed
+    int next;              // puzzle in front 1.1 s later
+    bool pressMeanwhile;   // a button during the wait
+  };
+  const Case cases[] = {
+      {"to the next", {}, 0, 1, 2, false},
+      {"skipping complete ones, wrapping", {}, 1, 5, 1, false},
+      {"the last unfinished", {2, 3, 4, 5}, 0, 1, 1, false},
+      {"a button cancels the advance", {}, 0, 1, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lavira::PUZZLES_CONFIG = {};
+    for (int q : c.completeSet) complete(q);
+    for (int i = 1; i <= 11; ++i) lavira::PUZZLES_CONFIG[c.finishing - 1][i - 1] = true;
+    Popup* p = openPuzzles();
+    ASSERT_NE(p, nullptr);
+    if (c.turnFirst) {
+      p->pageChange(c.turnFirst);
+      settleTurn();
+    }
+    ASSERT_EQ(p->popupState()["front"], c.finishing);
+    lavira::PuzzlesBase* board = p->front();
+    placeByFinger(p, c.finishing, 12);
+    // At once: sound, picture, streamer, particle, dot; the board takes no pieces.
+    const zk::Json s = p->popupState();
+    EXPECT_TRUE(playing(lavira::PuzzlesBase::kDoneSound));
+    EXPECT_TRUE(s["boards"][std::to_string(c.finishing)]["showing"]);
+    EXPECT_TRUE(s["boards"][std::to_string(c.finishing)]["complete"]);
+    EXPECT_TRUE(s["advancePending"]);
+    EXPECT_NE(board->_complete->childByName("streamer"), nullptr);
+    EXPECT_FALSE(all<eng::ParticleSystem>([&](eng::ParticleSystem& ps) { return ps.parent() == board; }).empty());
+    EXPECT_TRUE(board->_dot.lock()->isComplete());
+    EXPECT_FALSE(board->_canTouch);
+    if (c.pressMeanwhile) {
+      advance(0.5);
+      tap(target(p, "left"));
+      EXPECT_FALSE(p->popupState()["advancePending"]);
+    }
+    advance(Popup::kAdvanceSeconds - (c.pressMeanwhile ? 0.5 : 0) - 0.05);
+    EXPECT_EQ(p->popupState()["front"], c.pressMeanwhile ? c.next : c.finishing);
+    advance(0.1);
+    EXPECT_FALSE(p->popupState()["advancePending"]);
+    settleTurn();
+    EXPECT_EQ(p->popupState()["front"], c.next);
+    EXPECT_EQ(frontDots(p), (std::vector<int>{p->front()->_tbOrder}));
+    if (c.pressMeanwhile) {
+      // showOver was cancelled with the advance: the picture stays up on the page turned away.
+      EXPECT_FALSE(board->_canTouch);
+      EXPECT_TRUE(board->showingComplete());
+    } else {
+      EXPECT_FALSE(board->showingComplete());
+      if (c.next == c.finishing) EXPECT_TRUE(board->_canTouch);
+    }
+    closePuzzles(p);
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, ProgressHoldsAcrossOpeningsAndTheBarIsShuffledEachTime) {
+  place(1, {1, 3, 4, 7, 9, 10, 12});
+  std::vector<std::vector<int>> orders;
+  for (int opening = 0; opening < 3; ++opening) {
+    Popup* p = openPuzzles();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(placed(p, 1), (std::vector<int>{1, 3, 4, 7, 9, 10, 12}));
+    EXPECT_EQ(p->board(1)->_successNum, 7);
+    auto pieces = all<lavira::PuzzlesMove>([&](lavira::PuzzlesMove& m) { return m.isVisible() && m.parent() == p->board(1); });
+    EXPECT_EQ(pieces.size(), 7u);
+    auto bar = barIds(p, 1);
+    EXPECT_EQ(bar.size(), 5u);
+    orders.push_back(bar);
+    std::sort(bar.begin(), bar.end());
+    EXPECT_EQ(bar, (std::vector<int>{2, 5, 6, 8, 11}));
+    closePuzzles(p);
+    EXPECT_FALSE(main()->_noTouch);
+  }
+  EXPECT_TRUE(orders[0] != orders[1] || orders[1] != orders[2]);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, APlacedPieceTakenOffGoesBackToTheBarUnlessPutBack) {
+  for (int q = 1; q <= 5; ++q) complete(q);
+  Popup* p = openPuzzles();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->popupState()["front"], 1);
+  lavira::PuzzlesBase* board = p->front();
+  ASSERT_TRUE(board->_dot.lock()->isComplete());
+  auto pieceAt = [&](int i) {
+    auto found = all<lavira::PuzzlesMove>([&](lavira::PuzzlesMove& m) { return m.isVisible() && m._id == i && m._canTouch && m.parent() == board; });
+    return found.size() == 1 ? found[0] : nullptr;
+  };
+  // Lifted and put back within 100: in place again, the picture done again.
+  const Vec2 slot5 = target(p, "slot:5");
+  ASSERT_NE(pieceAt(5), nullptr);
+  eng::touches().began(0, slot5);
+  EXPECT_FALSE(lavira::PUZZLES_CONFIG[0][4]);
+  EXPECT_FALSE(board->_dot.lock()->isComplete());
+  EXPECT_EQ(board->_successNum, 11);
+  eng::touches().moved(0, slot5 + Vec2{50, 50});
+  eng::touches().ended(0, slot5 + Vec2{50, 50});
+  EXPECT_TRUE(lavira::PUZZLES_CONFIG[0][4]);
+  advance(0.25);
+  EXPECT_EQ(board->_successNum, 12);
+  EXPECT_TRUE(barIds(p, 1).empty());
+  EXPECT_TRUE(board->showingComplete());  // finished again: celebrated again
+  advance(Popup::kAdvanceSeconds + 0.05);    // no other page is unfinished: no turn
+  EXPECT_EQ(p->popupState()["front"], 1);
+  EXPECT_FALSE(board->showingComplete());
+  // Taken off and dropped far away: back into the bar.
+  const Vec2 slot9 = target(p, "slot:9");
+  eng::touches().began(0, slot9);
+  eng::touches().moved(0, slot9 + Vec2{0, 150});
+  eng::touches().ended(0, slot9 + Vec2{0, 150});
+  advance(0.3);
+  EXPECT_FALSE(lavira::PUZZLES_CONFIG[0][8]);
+  EXPECT_EQ(board->_successNum, 11);
+  EXPECT_EQ(barIds(p, 1), (std::vector<int>{9}));
+  EXPECT_EQ(pieceAt(9), nullptr);
+  EXPECT_FALSE(board->_dot.lock()->isComplete());
+  EXPECT_EQ(p->barOf(1)->item(9)->scaleX(), 1);  // grown in
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PuzzlesPopupTest, OutOfRangeNumbersAndTargetsAreReportedAndChangeNothing) {
+  Popup* p = openPuzzles();
+  ASSERT_NE(p, nullptr);
+  const auto before = p->popupState();
+  p->addNewItem(6, 1);
+  p->addNewItem(1, 13);
+  auto piece = std::make_shared<lavira::PuzzlesMove>(lavira::PuzzlesMove::Params{1, 1, p});
+  EXPECT_FALSE(p->judgeEvent(0, piece, 1, nullptr));
+  EXPECT_FALSE(p->judgeEvent(1, piece, 9, nullptr));
+  EXPECT_TRUE(p->judgeEvent(1, nullptr, 1, nullptr));  // no node: counts as placed
+  p->front()->setConfig(13, true);
+  EXPECT_EQ(errors.size(), 5u);
+  EXPECT_EQ(p->popupState(), before);
+  for (const char* name : {"slot:0", "slot:13", "slot:x", "cell:2:1", "cell:1:13", "cell:1", "nothing"})
+    EXPECT_FALSE(p->popupTarget(name).has_value()) << name;
+  EXPECT_TRUE(p->popupTarget("close").has_value());
+}
+
+}  // namespace
