@@ -186,8 +186,9 @@ bool houseTakesTouches() {
   if (!layer || layer->_noTouch || !layer->isRunning()) return false;
   for (eng::Node* n : eng::touches().beganOrder()) {
     if (n == layer) return true;
-    // These claim only a part of the screen; anything else above the layer covers all of it.
-    if (!dynamic_cast<zk::CharacterBar*>(n) && !dynamic_cast<zk::SpriteTouch*>(n)) return false;
+    // These claim only a part of the screen, or are the house's own (a popup); anything else
+    // above the layer (a loading cover) lies over all of it.
+    if (!dynamic_cast<zk::CharacterBar*>(n) && !dynamic_cast<zk::SpriteTouch*>(n) && !popupOf(n)) return false;
   }
   return false;
 }
