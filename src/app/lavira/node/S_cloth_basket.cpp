@@ -2,18 +2,30 @@
 
 #include <cmath>
 
-#include "app/lavira/node/Placement.h"
 #include "engine/sprite.h"
 #include "zk/movable_node.h"
-#include "zk/tool.h"
 
 namespace lavira {
 
 namespace {
-bool isClothes(const zk::SceneObject& o) { return o._categoryName == "d_clothes"; }
+surface::Surface basket() {
+  surface::Surface s;
+  s.tops = {{.rect = {.left = S_cloth_basket::kLeft, .right = S_cloth_basket::kRight, .bottom = S_cloth_basket::kMinY,
+                      .top = S_cloth_basket::kMaxY}}};
+  s.limits.only = {"d_clothes"};
+  s.accepts = [](const surface::Drop& d) { return d.p.y > S_cloth_basket::kMinDropY; };
+  // Clear of its sides, every other node (characters too) lands on the floor in front.
+  s.offersRoles = true;
+  s.counts = [](const surface::Drop& d) {
+    return d.p.x > S_cloth_basket::kSideMargin && d.p.x < d.width - S_cloth_basket::kSideMargin;
+  };
+  s.rest = surface::Rest::floor(S_cloth_basket::kFloorDisy);
+  s.place.z = [](eng::Vec2, eng::Vec2 position) { return S_cloth_basket::depthFor(position.y); };
+  return s;
+}
 }  // namespace
 
-S_cloth_basket::S_cloth_basket(zk::EntryPtr info) : StaticNode(std::move(info)) {
+S_cloth_basket::S_cloth_basket(zk::EntryPtr info) : SurfaceNode(std::move(info), basket()) {
   _categoryName = "s_cloth_basket";
   if (_imgName.empty()) _imgName = kFront;
 }
@@ -21,7 +33,7 @@ S_cloth_basket::S_cloth_basket(zk::EntryPtr info) : StaticNode(std::move(info)) 
 int S_cloth_basket::depthFor(float y) { return kBackZ + static_cast<int>(std::floor(y)); }
 
 void S_cloth_basket::onRender() {
-  StaticNode::onRender();
+  SurfaceNode::onRender();
   auto back = eng::Sprite::create(kBack);
   back->setAnchorPoint({0.5f, 0});
   back->setPosition(77.3f, -5.7f);
@@ -29,33 +41,13 @@ void S_cloth_basket::onRender() {
 }
 
 void S_cloth_basket::initData() {
-  StaticNode::initData();
+  SurfaceNode::initData();
   for (auto& c : children()) {
     auto* o = dynamic_cast<zk::SceneObject*>(c.get());
-    if (!o || !isClothes(*o)) continue;
+    if (!o || o->_categoryName != "d_clothes") continue;
     o->_ignoreDetect = true;
     o->setLocalZOrder(depthFor(o->position().y));
   }
-}
-
-zk::DropAnswer S_cloth_basket::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return zk::DropAnswer::Refused;
-  eng::Vec2 p = placement::dropPointIn(*this, *node);
-  const float width = contentSize().width;
-  if (p.x <= kSideMargin || p.x >= width - kSideMargin) return zk::DropAnswer::Refused;
-  auto* item = dynamic_cast<zk::MovableNode*>(node);
-  if (!item || !isClothes(*node) || p.y <= kMinDropY) {
-    placeFloor(node, kFloorDisy);
-    return zk::DropAnswer::Taken;
-  }
-  const float w = node->getInteractiveBox().size.width;
-  zk::Tool.limitNodePos(p, kLeft + w / 2, kRight - w / 2, kMinY, kMaxY);
-  zk::PlaceOptions o;
-  o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
-  item->placeNode(this, o);
-  node->_ignoreDetect = true;
-  node->setLocalZOrder(depthFor(node->position().y));
-  return zk::DropAnswer::Taken;
 }
 
 void S_cloth_basket::nodeTouchBegan(zk::DynamicNode* node) {

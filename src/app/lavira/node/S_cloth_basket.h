@@ -2,11 +2,11 @@
 // its back and front; everything else dropped over it lands on the floor in front.
 #pragma once
 
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_cloth_basket : public zk::StaticNode {
+class S_cloth_basket : public surface::SurfaceNode {
  public:
   static constexpr const char* kFront = "floor2/static/clothbasket/front.png";
   static constexpr const char* kBack = "floor2/static/clothbasket/back.png";
@@ -18,7 +18,6 @@ class S_cloth_basket : public zk::StaticNode {
 
   void onRender() override;
   void initData() override;
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
   void nodeTouchBegan(zk::DynamicNode* node) override;
 
   // Above the back picture, the higher the further back.

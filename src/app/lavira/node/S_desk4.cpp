@@ -1,41 +1,27 @@
 #include "app/lavira/node/S_desk4.h"
 
-#include "app/lavira/node/Placement.h"
-#include "zk/tool.h"
-
 namespace lavira {
 
-S_desk4::S_desk4(zk::EntryPtr info) : StaticNode(std::move(info)) {
+namespace {
+surface::Surface balconyTop() {
+  surface::Surface s;
+  s.tops = {{.rect = {.left = S_desk4::kTopLeft, .right = 0, .rightFromWidth = true,
+                      .bottom = S_desk4::kTopMinY, .top = S_desk4::kTopMaxY}}};
+  s.limits = {.maxWidth = S_desk4::kMaxItemWidth, .maxHeight = S_desk4::kMaxItemHeight};
+  s.offersRoles = true;  // to be re-dropped in front
+  s.floor = {.alwaysInFront = true};  // the node's bottom goes to disy above the table's, up or down
+  s.fixHeight = S_desk4::kFixHeight;
+  s.fixScaled = false;
+  s.restFor = [](const surface::Drop& d) {
+    return d.node->isRole() ? surface::Rest::redrop() : surface::Rest::floor(S_desk4::kOversizeDisy);
+  };
+  return s;
+}
+}  // namespace
+
+S_desk4::S_desk4(zk::EntryPtr info) : SurfaceNode(std::move(info), balconyTop()) {
   _categoryName = "s_desk4";
-  _canPlaceRole = true;  // characters are offered to it, to be re-dropped or set down
   if (_imgName.empty()) _imgName = kPicture;
-}
-
-zk::DropAnswer S_desk4::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return zk::DropAnswer::Refused;
-  if (node->isRole()) {
-    placeFixPos(node);
-    return zk::DropAnswer::Taken;
-  }
-  if (!node->isItem()) return zk::DropAnswer::Taken;
-  const eng::Rect box = node->getInteractiveBox();
-  const float w = box.size.width, h = box.size.height;
-  if (w > kMaxItemWidth || h > kMaxItemHeight) {
-    placeFloor(node, kOversizeDisy);
-    return zk::DropAnswer::Taken;
-  }
-  eng::Vec2 p = placement::dropPointIn(*this, *node);
-  zk::Tool.limitNodePos(p, kTopLeft + w / 2, contentSize().width - w / 2, kTopMinY, kTopMaxY);
-  placement::placeOnTop(*this, node, p);
-  return zk::DropAnswer::Taken;
-}
-
-void S_desk4::placeFloor(zk::SceneObject* node, float disy, bool behind) {
-  placement::placeFloor(*this, node, disy, behind, {.alwaysInFront = true});
-}
-
-void S_desk4::placeFixPos(zk::SceneObject* node, std::optional<float> disy) {
-  placement::placeFixPos(*this, node, disy.value_or(kFixHeight));
 }
 
 ZK_REGISTER_KIND(S_desk4);

@@ -2,13 +2,11 @@
 // front of it; characters are dropped again at a fixed height in front of it.
 #pragma once
 
-#include <optional>
-
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_desk4 : public zk::StaticNode {
+class S_desk4 : public surface::SurfaceNode {
  public:
   static constexpr const char* TAG = "S_desk4";
   static constexpr const char* kPicture = "floor2/static/desk/balcony/master.png";
@@ -20,10 +18,6 @@ class S_desk4 : public zk::StaticNode {
   explicit S_desk4(zk::EntryPtr info);
 
   void onEnterTransitionFinish() override {}
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
-  // Always in front: the node's bottom goes to disy above the table's bottom, up or down.
-  void placeFloor(zk::SceneObject* node, float disy = 0, bool behind = false) override;
-  void placeFixPos(zk::SceneObject* node, std::optional<float> disy = std::nullopt);
 };
 
 }  // namespace lavira

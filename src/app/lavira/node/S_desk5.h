@@ -2,11 +2,11 @@
 // oversized items go to a free floor point, kept off the wall right of the table.
 #pragma once
 
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_desk5 : public zk::StaticNode {
+class S_desk5 : public surface::SurfaceNode {
  public:
   static constexpr const char* TAG = "S_desk5";
   static constexpr const char* kPicture = "floor2/static/desk/makeup/master.png";
@@ -19,8 +19,6 @@ class S_desk5 : public zk::StaticNode {
 
   void loadOther() override {}
   void onEnterTransitionFinish() override {}
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
-  void placeFloor(zk::SceneObject* node, float disy = 0, bool behind = false) override;
 };
 
 }  // namespace lavira

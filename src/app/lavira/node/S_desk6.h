@@ -3,13 +3,11 @@
 // beyond its ends.
 #pragma once
 
-#include <optional>
-
-#include "app/lavira/node/Placement.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_desk6 : public zk::StaticNode {
+class S_desk6 : public surface::SurfaceNode {
  public:
   static constexpr const char* TAG = "S_desk6";
   static constexpr const char* kPicture = "floor1/static/desk/3/1.png";
@@ -19,17 +17,10 @@ class S_desk6 : public zk::StaticNode {
 
   explicit S_desk6(zk::EntryPtr info);
 
+  // Sets the top's outline (`_polyTb`).
   void onRender() override;
   void loadOther() override {}
   void onEnterTransitionFinish() override {}
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
-  // Always a free floor point.
-  void placeFloor(zk::SceneObject* node, float disy = 0, bool behind = false) override;
-  void placeFixPos(zk::SceneObject* node, std::optional<float> disy = std::nullopt);
-  bool judgeInside(zk::SceneObject* node, eng::Vec2& judgePos) const;
-  eng::Vec2 dirOffset(int dir, eng::Vec2 centerPos, eng::Vec2 leftPos, eng::Vec2 rightPos) const;
-
-  placement::Polygon _polyTb;
 };
 
 }  // namespace lavira

@@ -2,11 +2,11 @@
 // dropped in its bands; what it does not take goes to the floor in front of or under it.
 #pragma once
 
-#include "app/lavira/node/Placement.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_desk8 : public zk::StaticNode {
+class S_desk8 : public surface::SurfaceNode {
  public:
   static constexpr const char* TAG = "S_desk8";
   static constexpr const char* kPicture = "floor1/static/desk/5/1.png";
@@ -19,16 +19,10 @@ class S_desk8 : public zk::StaticNode {
 
   explicit S_desk8(zk::EntryPtr info);
 
+  // Sets the top's outline (`_polyTb`).
   void onRender() override;
   void loadOther() override {}
   void onEnterTransitionFinish() override {}
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
-  void placeFloor(zk::SceneObject* node, float disy = 0, bool behind = false) override;
-  // Refused: false with judgePos unchanged.
-  bool judgeInside(zk::SceneObject* node, eng::Vec2& judgePos) const;
-  eng::Vec2 dirOffset(int dir, eng::Vec2 centerPos, eng::Vec2 leftPos, eng::Vec2 rightPos) const;
-
-  placement::Polygon _polyTb;
 };
 
 }  // namespace lavira

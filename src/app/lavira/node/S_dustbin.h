@@ -13,8 +13,7 @@ class S_dustbin : public S_baseDustbin {
 
   explicit S_dustbin(zk::EntryPtr info);
 
-  std::string _imgPath;
-  int _tag = 1;
+  std::string _imgPath;  // both tags (the object's _tag) put the rim at the same place
 
   void onRender() override;
 };

@@ -2,11 +2,11 @@
 // their drop point; everything else is its parent's (the counter it hangs over) to answer.
 #pragma once
 
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_kitchen_rack : public zk::StaticNode {
+class S_kitchen_rack : public surface::SurfaceNode {
  public:
   static constexpr const char* kPicture = "floor1/static/kitchen/shelf.png";
   static constexpr float kMaxItemWidth = 55;  // this wide or wider goes to the parent
@@ -18,7 +18,6 @@ class S_kitchen_rack : public zk::StaticNode {
   // Reaches far up so that drops above the boards still find the rack.
   eng::Rect getInteractiveBox() const override;
   void onTouchBegan2(float, float) override {}
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
 };
 
 }  // namespace lavira

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_toy_box : public zk::StaticNode {
+class S_toy_box : public surface::SurfaceNode {
  public:
   static constexpr const char* kDefaultPath = "home/static/box/";
   static constexpr float kSizeMargin = 50;  // non-toys up to the box's width minus this
@@ -17,13 +17,12 @@ class S_toy_box : public zk::StaticNode {
   explicit S_toy_box(zk::EntryPtr info);
 
   std::string _imgPath;
-  int _tag = 1;
 
   void onRender() override;
   void initData() override;
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
   void nodeTouchBegan(zk::DynamicNode* node) override;
 
+  // Tag 2 (the object's _tag; anything else is tag 1) has a thicker left wall.
   float leftMargin() const { return _tag == 2 ? 45.f : 20.f; }
 };
 

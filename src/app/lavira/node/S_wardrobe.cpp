@@ -1,45 +1,35 @@
 #include "app/lavira/node/S_wardrobe.h"
 
-#include "app/lavira/node/Placement.h"
 #include "engine/sprite.h"
-#include "zk/movable_node.h"
-#include "zk/tool.h"
 
 namespace lavira {
 
-S_wardrobe::S_wardrobe(zk::EntryPtr info) : StaticNode(std::move(info)) {
+namespace {
+surface::Surface shelf() {
+  surface::Surface s;
+  s.tops = {{.rect = {.left = S_wardrobe::kLeft, .right = 0, .rightFromWidth = true, .bottom = S_wardrobe::kMinY,
+                      .top = S_wardrobe::kMaxY}}};
+  s.limits = {.maxWidth = S_wardrobe::kMaxItemWidth, .maxHeight = S_wardrobe::kMaxItemHeight};
+  s.offersRoles = true;  // dropped high on it, set down in front
+  s.rest = surface::Rest::floor(0, true);
+  // Only drops high on it and clear of its right side count.
+  s.counts = [](const surface::Drop& d) { return d.p.y > S_wardrobe::kMinDropY && d.p.x < d.width - S_wardrobe::kRightMargin; };
+  // The lower on the shelf, the further in front.
+  s.place.z = [](eng::Vec2 bottom, eng::Vec2) { return S_wardrobe::kTopZ - static_cast<int>(bottom.y); };
+  return s;
+}
+}  // namespace
+
+S_wardrobe::S_wardrobe(zk::EntryPtr info) : SurfaceNode(std::move(info), shelf()) {
   _categoryName = "s_wardrobe";
-  _canPlaceRole = true;  // characters dropped high on it are set down in front
   if (_imgName.empty()) _imgName = kPicture;
 }
 
 void S_wardrobe::onRender() {
-  StaticNode::onRender();
+  SurfaceNode::onRender();
   _mask = eng::Sprite::create(kMask);
   _mask->setPosition(117.9f, 65.2f);
   addChild(_mask, kTopZ);
-}
-
-zk::DropAnswer S_wardrobe::staticJudgeNode(zk::SceneObject* node) {
-  if (!node) return zk::DropAnswer::Refused;
-  eng::Vec2 p = placement::dropPointIn(*this, *node);
-  const float width = contentSize().width;
-  if (p.y <= kMinDropY || p.x >= width - kRightMargin) return zk::DropAnswer::Refused;
-  const eng::Rect box = node->getInteractiveBox();
-  const float w = box.size.width, h = box.size.height;
-  auto* item = dynamic_cast<zk::MovableNode*>(node);
-  if (!node->isItem() || !item || w > kMaxItemWidth || h > kMaxItemHeight) {
-    placeFloor(node, 0, true);
-    return zk::DropAnswer::Taken;
-  }
-  zk::Tool.limitNodePos(p, kLeft + w / 2, width - w / 2, kMinY, kMaxY);
-  const int z = kTopZ - static_cast<int>(p.y);
-  zk::PlaceOptions o;
-  o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
-  o.z = z;
-  item->placeNode(this, o);
-  node->setLocalZOrder(z);
-  return zk::DropAnswer::Taken;
 }
 
 ZK_REGISTER_KIND(S_wardrobe);

@@ -3,12 +3,12 @@
 // picture that its drawer slides behind.
 #pragma once
 
+#include "app/lavira/node/Surface.h"
 #include "engine/node.h"
-#include "zk/static_node.h"
 
 namespace lavira {
 
-class S_wardrobe : public zk::StaticNode {
+class S_wardrobe : public surface::SurfaceNode {
  public:
   static constexpr const char* kPicture = "floor2/static/wardrobe/master.png";
   static constexpr const char* kMask = "floor2/static/wardrobe/mask.png";
@@ -22,7 +22,6 @@ class S_wardrobe : public zk::StaticNode {
   eng::Node::Ptr _mask;  // the drawer's cover picture
 
   void onRender() override;
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
 };
 
 }  // namespace lavira

@@ -2,11 +2,11 @@
 // larger nodes and characters are set down on the floor.
 #pragma once
 
-#include "zk/static_node.h"
+#include "app/lavira/node/Surface.h"
 
 namespace lavira {
 
-class S_window : public zk::StaticNode {
+class S_window : public surface::SurfaceNode {
  public:
   static constexpr const char* kPicture = "floor2/static/window/window.png";
   static constexpr const char* kLight = "floor2/static/window/light.png";
@@ -16,7 +16,6 @@ class S_window : public zk::StaticNode {
   explicit S_window(zk::EntryPtr info);
 
   void onRender() override;
-  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
 };
 
 }  // namespace lavira

@@ -1,13 +1,13 @@
 #include "app/lavira/node/build_only.h"
 
+#include "app/lavira/node/Picture.h"
+
 namespace lavira {
 
 BuildOnlyStatic::BuildOnlyStatic(zk::EntryPtr info, const std::string& category, const std::string& folder)
     : StaticNode(std::move(info)) {
   _categoryName = category;
-  if (!_imgName.empty() || !_myInfo) return;
-  const std::string imgPath = _myInfo->params.text("imgPath");
-  _imgName = imgPath.empty() ? folder + std::to_string(_tag) + ".png" : imgPath + "1.png";
+  _imgName = picture::pictureOf(*this, picture::folderOf(*this), folder);
 }
 
 }  // namespace lavira

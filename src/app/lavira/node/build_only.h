@@ -8,7 +8,7 @@
 namespace lavira {
 
 // A fixed object that shows its picture and does nothing more (base behaviour: no drops).
-// Picture: `imgName`, else `imgPath` + "1.png", else `folder` + `tag` + ".png".
+// Picture (node/Picture.h): `imgName`, else `imgPath` + "1.png", else `folder` + `tag` + ".png".
 class BuildOnlyStatic : public zk::StaticNode {
  public:
   BuildOnlyStatic(zk::EntryPtr info, const std::string& category, const std::string& folder);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/lavira/node/Placement.h"
+#include "app/lavira/node/Surface.h"
 #include "app/lavira/node/S_desk4.h"
 #include "app/lavira/node/S_desk6.h"
 #include "app/lavira/node/S_desk8.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using eng::Vec2;
-using lavira::placement::Polygon;
+using lavira::surface::Polygon;
 
 // --- footprint fitting ---------------------------------------------------------------------
 
@@ -55,7 +55,7 @@ TEST(FootprintFitting, AcceptsShiftsOrRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Vec2 p = c.drop;
-    const bool accepted = lavira::placement::judgeInside(*c.poly, c.width, p);
+    const bool accepted = lavira::surface::judgeInside(*c.poly, c.width, p);
     ASSERT_EQ(accepted, c.x.has_value());
     EXPECT_FLOAT_EQ(p.y, c.drop.y) << "y never changes";
     if (c.x) EXPECT_NEAR(p.x, *c.x, 1e-3);
@@ -66,7 +66,7 @@ TEST(FootprintFitting, AcceptsShiftsOrRefuses) {
 TEST(FootprintFitting, NoQualifyingEdgeLeavesTheCentre) {
   // Corners given by hand that no edge lies between: the centre comes back unchanged.
   const Vec2 centre{50, 150}, left{20, 150}, right{80, 150};
-  const Vec2 out = lavira::placement::dirOffset(kSquare, -1, centre, left, right);
+  const Vec2 out = lavira::surface::dirOffset(kSquare, -1, centre, left, right);
   EXPECT_EQ(out, centre);
 }
 
@@ -146,7 +146,7 @@ TEST_F(FloorPlacementTest, InFrontOrAtAFreeFloorPoint) {
       else obj = object(x, c.objectBottom);
       zk::MovableNode* item = heldItem(x + 30, c.nodeBottom);
       const Vec2 free = zk::OrviTool.getFloorPoint(item);
-      if (std::string(c.member) == "standard") lavira::placement::placeFloor(*obj, item, c.disy, c.behind);
+      if (std::string(c.member) == "standard") lavira::surface::placeFloor(*obj, item, c.disy, c.behind);
       else obj->placeFloor(item, c.disy, c.behind);
       main()->drag().cancelAll();
       ASSERT_EQ(item->parent(), root());
@@ -181,7 +181,7 @@ TEST_F(FloorPlacementTest, ScaledFloorLowersInScaledUnitsAboveTenScaled) {
     auto obj = object(600, bottom);
     ASSERT_EQ(obj->getBottomY() >= 20, bottom >= 10);
     zk::MovableNode* item = heldItem(620, 300);
-    lavira::placement::placeFloor(*obj, item, 20, false);  // 20 world units: 10 floor units
+    lavira::surface::placeFloor(*obj, item, 20, false);  // 20 world units: 10 floor units
     main()->drag().cancelAll();
     const float lowered = bottom + 10 - floorBottom(item).y;
     if (bottom < 10) {
@@ -200,13 +200,13 @@ TEST_F(FloorPlacementTest, WallCorrectionOfTheMakeupTableRule) {
   // The makeup table's rule: a node reaching more than 70 past the object's right edge stands at
   // floor y 70, wherever the standard form would put it.
   openScaled(1);
-  const lavira::placement::FloorRule rule{.wallReach = 70, .wallY = 70};
+  const lavira::surface::FloorRule rule{.wallReach = 70, .wallY = 70};
   for (float reach : {60.0f, 90.0f}) {
     SCOPED_TRACE(reach);
     auto obj = object(600, 100);
     zk::MovableNode* item = heldItem(700 + reach - 20, 300);  // right edge at 700 + reach
     const Vec2 free = zk::OrviTool.getFloorPoint(item);
-    lavira::placement::placeFloor(*obj, item, 0, true, rule);
+    lavira::surface::placeFloor(*obj, item, 0, true, rule);
     main()->drag().cancelAll();
     EXPECT_NEAR(item->position().y, reach > 70 ? 70 : free.y, 1e-3);
     zk::OrviTool.removeData(item);
@@ -222,7 +222,7 @@ TEST_F(FloorPlacementTest, FixedHeightRedropKeepsXAndPutsTheBottomAtTheHeight) {
     auto obj = object(600, 100);
     zk::MovableNode* item = heldItem(450, 400);
     const float worldX = item->dropPoint().x;
-    lavira::placement::placeFixPos(*obj, item, 60);
+    lavira::surface::placeFixPos(*obj, item, 60);
     main()->drag().cancelAll();
     ASSERT_EQ(item->parent(), root()) << "dropped again, not offered to the object";
     EXPECT_NEAR(item->dropPoint().x, worldX, 1e-3);
