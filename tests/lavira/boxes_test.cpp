@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/lavira/node/S_cloth_basket.h"
 #include "app/lavira/node/S_dustbin.h"
 #include "app/lavira/node/S_kitchen_rack.h"
+#include "app/lavira/node/S_office_chair.h"
 #include "app/lavira/node/S_tissue_box.h"
 #include "app/lavira/node/S_toy_box.h"
 #include "app/lavira/node/S_wardrobe.h"
@@ -98,6 +101,7 @@ TEST_F(BoxesTest, LaundryBasketTakesClothesDroppedHighAndSetsTheRestDownInFront)
         EXPECT_TRUE(item->_ignoreDetect);
         EXPECT_EQ(item->localZOrder(), -999 + static_cast<int>(std::floor(item->position().y)));
         EXPECT_GT(item->localZOrder(), -999);  // above the back picture, below the front
+        expectSavedZ(item);                    // it once kept z 0 in its entry
         break;
       case Front: {
         ASSERT_EQ(item->parent(), root());
@@ -120,6 +124,23 @@ TEST_F(BoxesTest, LaundryBasketTakesClothesDroppedHighAndSetsTheRestDownInFront)
   ASSERT_TRUE(pickUp(taken));
   EXPECT_FALSE(taken->_ignoreDetect);
   lift();
+  // Characters are offered it too: clear of its sides they land in front, near a side they are
+  // refused and land on the floor under the drop point.
+  for (float x : {80.f, 15.f}) {
+    SCOPED_TRACE(testing::Message() << "character at x " << x);
+    zk::RoleNode* role = makeRole({700, 330});
+    const Vec2 drop = root()->convertToNodeSpace(basket->convertToWorldSpace({x, 90}));
+    dropOn(role, basket, {x, 90});
+    ASSERT_EQ(role->parent(), root());
+    if (x == 80.f) {
+      const float lowered = front - floorBottom(role).y;
+      EXPECT_GE(lowered, -1e-3);
+      EXPECT_LE(lowered, 10 + 1e-3);
+    } else {
+      EXPECT_NEAR(floorBottom(role).y, zk::floorPointBelow(main()->getFloorEdgePos(), drop).y, 1e-2)
+          << "the floor under the drop point";
+    }
+  }
 }
 
 TEST_F(BoxesTest, WindowSillPutsItemsOnItsStripAndSetsLargerNodesDown) {
@@ -184,6 +205,7 @@ TEST_F(BoxesTest, WardrobeShelfTakesItemsDroppedAboveFiftyAndRefusesLowerDrops) 
       case In:
         expectIn(item, wardrobe, c.in);
         EXPECT_EQ(item->localZOrder(), 999 - static_cast<int>(c.in.y));
+        expectSavedZ(item);
         break;
       case Floor:
         EXPECT_TRUE(onFreeFloorPoint(item)) << floorBottom(item);
@@ -306,6 +328,113 @@ TEST_F(BoxesTest, TissueBoxPopsANewTissueOutWheneverOneIsPulled) {
   }
 }
 
+TEST_F(BoxesTest, ATissuePulledJustBeforeTheHouseClosesIsFollowedByANewOneNextTime) {
+  auto* box = openAtBox<lavira::S_tissue_box>(2, 2975);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->sceneState(), (zk::Json{{"tissue", true}}));
+  zk::DynamicNode* pulled = nullptr;
+  for (auto& c : box->children())
+    if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get()); d && d->_categoryName == "d_paper") pulled = d;
+  ASSERT_NE(pulled, nullptr);
+  const std::string name = "pulledTissue";
+  pulled->_myInfo->params.set("name", name);
+  ASSERT_TRUE(pickUp(pulled));
+  release(pulled, root()->convertToWorldSpace({2800, 200}));
+  EXPECT_FALSE(box->hasPaper());
+  EXPECT_EQ(box->sceneState(), (zk::Json{{"tissue", false}}));
+  leaveApp();  // before the new tissue has come out
+
+  box = openAtBox<lavira::S_tissue_box>(2, 2975);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->hasPaper()) << "refilled when built";
+  size_t saved = 0;
+  for (auto& e : box->_myInfo->child) saved += e->node == "D_paper";
+  EXPECT_EQ(saved, 1u);
+  EXPECT_EQ(box->_paperNum, 0) << "a refill is not a pull";
+  auto* again = named<zk::DynamicNode>(name);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->parent(), root());
+  EXPECT_EQ(again->picturePath(), "common/paper/3.png") << "the pulled picture was saved";
+}
+
+TEST_F(BoxesTest, ContainersReportHowManyItemsTheyHold) {
+  struct Row {
+    const char* kind;
+    int items;  // as the layout fills them
+  };
+  openAt(2, 2000);
+  for (const Row& r : {Row{"S_window", 2}, Row{"S_wardrobe", 0}, Row{"S_toy_box", 5}, Row{"S_cloth_basket", 5}}) {
+    SCOPED_TRACE(r.kind);
+    auto found = all<zk::StaticNode>([&](zk::StaticNode& o) { return o.kind() == r.kind; });
+    ASSERT_EQ(found.size(), 1u);
+    int items = 0;
+    for (auto& c : found[0]->children())
+      if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) ++items;
+    EXPECT_EQ(items, r.items);
+    EXPECT_EQ(found[0]->sceneState(), (zk::Json{{"items", r.items}}));
+  }
+}
+
+TEST_F(BoxesTest, ItemsStandOnThePointTheyWereClampedToAtEveryScale) {
+  // Centre-anchored items: the anchor offset measured at the dragged scale once put them above
+  // the rectangle they were clamped into at scale 2.
+  struct Case {
+    const char* kind;
+    const char* item;
+    float x;
+    Vec2 drop, bottom;
+  };
+  const Case cases[] = {
+      {"S_window", "D_toy", 1388, {120, 60}, {120, 27}},
+      {"S_wardrobe", "D_toy", 3650, {60, 200}, {60, 110}},
+      {"S_toy_box", "D_toy", 3900, {100, 120}, {100, 50}},
+      {"S_cloth_basket", "D_clothes", 444, {70, 100}, {70, 79.8f}},
+  };
+  for (float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.kind << ", scale " << scale);
+      zk::V.set({1024, 744 * scale});
+      openAt(2, c.x);
+      auto found = all<zk::StaticNode>([&](zk::StaticNode& o) { return o.kind() == c.kind; });
+      ASSERT_EQ(found.size(), 1u);
+      zk::DynamicNode* item = makeItem(c.item, 20, 20, {c.x - 200, 200}, {0.5f, 0.5f});
+      dropOn(item, found[0], c.drop);
+      ASSERT_EQ(item->parent(), found[0]);
+      const Vec2 b = bottomIn(found[0], item);
+      EXPECT_NEAR(b.x, c.bottom.x, 1e-3);
+      EXPECT_NEAR(b.y, c.bottom.y, 1e-3);
+      expectSavedZ(item);
+    }
+  }
+}
+
+TEST(PictureRule, ImgNameElseTheFolderElseTheTagFolder) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<zk::SceneObject>(zk::EntryPtr)> make;
+    const char* kind;
+    zk::Json params;
+    const char* picture;
+  };
+  auto toyBox = [](zk::EntryPtr e) { return std::make_shared<lavira::S_toy_box>(std::move(e)); };
+  auto bin = [](zk::EntryPtr e) { return std::make_shared<lavira::S_dustbin>(std::move(e)); };
+  auto chair = [](zk::EntryPtr e) { return std::make_shared<lavira::S_office_chair>(std::move(e)); };
+  const Case cases[] = {
+      {"toy box, its folder", toyBox, "S_toy_box", {{"imgPath", "floor2/static/toybox/"}, {"tag", 2}}, "floor2/static/toybox/1.png"},
+      {"toy box, the default folder", toyBox, "S_toy_box", zk::Json::object(), "home/static/box/1.png"},
+      {"toy box, imgName wins", toyBox, "S_toy_box", {{"imgName", "a/b.png"}, {"imgPath", "x/"}}, "a/b.png"},
+      {"bin, the default folder", bin, "S_dustbin", {{"tag", 2}}, "floor1/static/dustbin/1.png"},
+      {"build-only, imgPath", chair, "S_office_chair", {{"imgPath", "p/"}, {"tag", 3}}, "p/1.png"},
+      {"build-only, by tag", chair, "S_office_chair", {{"tag", 3}}, "floor2/static/office_chair/3.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto o = c.make(zk::LayoutEntry::make(c.kind, c.params));
+    EXPECT_EQ(o->_imgName, c.picture);
+    EXPECT_EQ(o->_tag, c.params.value("tag", 1)) << "one tag, the object's";
+  }
+}
+
 class KitchenRackTest : public BoxesTest {
  protected:
   void SetUp() override {
@@ -343,6 +472,10 @@ TEST_F(KitchenRackTest, SmallItemsStandOnABoardAndTheRestIsTheCountersToAnswer) 
     dropOn(item, rack, c.drop);
     expectIn(item, rack, c.in);
   }
+  // Centre-anchored, it stands on the board as well.
+  zk::DynamicNode* cup = makeItem("D_cup", 20, 40, {1300, 330}, {0.5f, 0.5f});
+  dropOn(cup, rack, {60, 49});
+  expectIn(cup, rack, {60, 49});
   EXPECT_EQ(T_boxesCounter::handed, 0);
 
   // 55 wide: handed to the counter, whose refusal is the rack's.

@@ -128,7 +128,7 @@ TEST_F(Config2Table, TopLevelEntries) {
       {"D_plant_pot", R"({"position": [205.3, 163.3], "tag": 26, "specifiedType": 25, "seedType": 1, "status": 5})",
        "D_plant_soil"},
       {"S_normal", R"({"position": [250, 150], "z": 499, "contentSize": [100, 700], "tag": 2})", ""},
-      {"S_desk4", R"({"position": [378.4, -25], "z": 999})",
+      {"S_desk4", R"({"position": [378.4, -25], "z": 999, "anchor": [0.5, -1.5]})",
        "D_scissiors D_shovel D_pout*2 D_pet_bowl D_seed_bag*2"},
       {"S_cloth_basket", R"({"position": [444.1, 169.7], "z": -9000})", "D_clothes*5"},
       {"S_bird_cage", R"({"position": [225.7, 667.5], "anchor": [0.5, 1]})", "D_tree_bird S_cage_door"},

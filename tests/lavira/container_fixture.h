@@ -22,10 +22,10 @@ class ContainerTest : public floorchange::FloorChangeTest {
   }
   static eng::Node* root() { return zk::OrviTool.rootNode(); }
 
-  // A new item w x h (bottom-centre anchor) of `kind` standing on the floor at floor point `at`.
-  zk::DynamicNode* makeItem(const std::string& kind, float w, float h, Vec2 at) {
+  // A new item w x h (bottom-centre anchor unless told) of `kind` standing on the floor at `at`.
+  zk::DynamicNode* makeItem(const std::string& kind, float w, float h, Vec2 at, Vec2 anchor = {0.5f, 0}) {
     const std::string name = "item" + std::to_string(n_++);
-    auto e = zk::LayoutEntry::make(kind, {{"name", name}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}});
+    auto e = zk::LayoutEntry::make(kind, {{"name", name}, {"position", {at.x, at.y}}, {"anchor", {anchor.x, anchor.y}}});
     auto obj = zk::OrviTool.loadUI(e, root());
     zk::OrviTool.saveData(obj.get());
     obj->setContentSize({w, h});
@@ -46,6 +46,15 @@ class ContainerTest : public floorchange::FloorChangeTest {
   static Vec2 bottomIn(const eng::Node* space, const zk::SceneObject* n) { return space->convertToNodeSpace(n->dropPoint()); }
   static Vec2 floorBottom(const zk::SceneObject* n) { return root()->convertToNodeSpace(n->dropPoint()); }
   // Held by the container in the running list, not on the floor's top level.
+  // The running house's character bar strip (world), empty without a bar.
+  static eng::Rect barStrip() {
+    auto bar = main() ? main()->_fixedNode.lock() : nullptr;
+    return bar ? bar->stripBox() : eng::Rect{};
+  }
+  // The saved z of a node's entry agrees with the z it is drawn at.
+  static void expectSavedZ(const zk::SceneObject* n) {
+    EXPECT_EQ(n->_myInfo->params.integer("z", -123456), n->localZOrder()) << "saved z";
+  }
   static bool savedOn(const zk::SceneObject* node, const zk::StaticNode* container) {
     for (auto& c : container->_myInfo->child)
       if (c == node->_myInfo) return true;

@@ -1,6 +1,6 @@
-// The placement rules the holders share: footprint fitting on a surface outline with its
-// sideways shift, floor placement in front of an object with the holders' variants, and the
-// fixed-height re-drop.
+// The placement rules of the surface kit: footprint fitting on a surface outline with its
+// sideways shift, floor placement in front of an object with the holders' variants, the
+// fixed-height re-drop, and an item put on a top at any screen scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +31,9 @@ const Polygon kDesk = {{57, 106}, {358, 106}, {314, 184}, {10, 184}};
 const Polygon kPointed = {{0, 0}, {80, 0}, {100, 50}, {80, 100}, {0, 100}};
 // An L whose first edge is horizontal and lies on the line y 50.
 const Polygon kEll = {{120, 50}, {60, 50}, {60, 100}, {0, 100}, {0, 0}, {120, 0}};
+// The dining table's top: at y 200 its left edge is at x 102.25, its right edge at 461.26.
+const Polygon kDining = {{398, 142}, {460, 183}, {464, 237}, {399, 282}, {282, 301},
+                         {184, 285}, {114, 247}, {101, 195}, {176, 141}, {283, 122}};
 
 TEST(FootprintFitting, AcceptsShiftsOrRefuses) {
   struct Case {
@@ -51,6 +54,12 @@ TEST(FootprintFitting, AcceptsShiftsOrRefuses) {
       {"far corner ends outside, not tested again", &kTrapezoid, 30, {60, 90}, 49},
       {"through a vertex: the crossing there", &kPointed, 60, {80, 50}, 70},
       {"horizontal edge on the line is skipped", &kEll, 60, {100, 50}, 90},
+      // Wider than the top with the inside corner on the far edge: the near edge is where the
+      // footprint enters, not the far one under the inside corner (which moved it by its width).
+      {"wider than the top, right corner on the far edge", &kDining, 500, {211.26f, 200}, 211.26f + (102.25f + 38.74f)},
+      {"wider than the square, right corner on its edge", &kSquare, 150, {25, 50}, 75},
+      {"wider than the square, left corner on its edge", &kSquare, 150, {75, 50}, 25},
+      {"beside the square, touching it: onto it by its width", &kSquare, 40, {-20, 50}, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,6 +237,58 @@ TEST_F(FloorPlacementTest, FixedHeightRedropKeepsXAndPutsTheBottomAtTheHeight) {
     EXPECT_NEAR(item->dropPoint().x, worldX, 1e-3);
     EXPECT_NEAR(item->dropPoint().y, root()->worldPosition().y + 60, 1e-2);
     EXPECT_EQ(item->_judgeNode.lock(), obj);
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+  }
+}
+
+TEST_F(FloorPlacementTest, ALandingLineUnderTheWalkableFloorIsBroughtOntoIt) {
+  // In front of an object standing below the floor's edge (y 4 on the ground floor), the line
+  // lies under the walkable polygon; the node lands on its edge at its own x, at any scale.
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    openScaled(scale);
+    auto obj = object<lavira::S_desk4>(600, -40);
+    zk::MovableNode* item = heldItem(630, 300);
+    obj->placeFloor(item, 0);
+    main()->drag().cancelAll();
+    ASSERT_EQ(item->parent(), root());
+    const Vec2 at = floorBottom(item);
+    EXPECT_NEAR(at.x, 630, 1e-2);
+    EXPECT_GE(at.y, 4);
+    EXPECT_LE(at.y, 6 + 1e-3);
+    EXPECT_GE(zk::pointInPolygon(main()->getFloorEdgePos(), at), 0);
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+  }
+}
+
+TEST_F(FloorPlacementTest, AnItemPutOnATopStandsOnThePointAtEveryScale) {
+  // The anchor offset is that of the scale the item gets in the holder, not the dragged one.
+  struct Case {
+    float scale;
+    Vec2 anchor;
+    float size;
+  };
+  const Case cases[] = {
+      {1, {0.5f, 0.5f}, 1}, {2, {0.5f, 0.5f}, 1}, {2, {0.2f, 0.9f}, 1}, {2, {0.5f, 0.5f}, 1.5f}, {1.5f, {1, 1}, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", anchor " << c.anchor << ", size " << c.size);
+    openScaled(c.scale);
+    auto holder = object(600, 100);
+    zk::MovableNode* item = heldItem(500, 400);
+    item->_size = c.size;
+    item->setScale(c.size * c.scale);  // as the drag layer holds it
+    item->setAnchorPoint(c.anchor);
+    item->setContentSize({40, 64});
+    lavira::surface::placeOnTop(*holder, item, {70, 30});
+    main()->drag().cancelAll();
+    ASSERT_EQ(item->parent(), holder.get());
+    const Vec2 bottom = holder->convertToNodeSpace(item->convertToWorldSpace({20, 0}));
+    EXPECT_NEAR(bottom.x, 70, 1e-3);
+    EXPECT_NEAR(bottom.y, 30, 1e-3);
+    EXPECT_FLOAT_EQ(item->scale(), c.size);
     eng::engine().runScene(nullptr);
     eng::engine().flushRemovals();
   }

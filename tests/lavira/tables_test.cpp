@@ -37,39 +37,118 @@ class TablesTest : public containers::ContainerTest {
 };
 
 TEST_F(TablesTest, BalconyTableClampsItemsOntoItsTopAndSetsOversizedOnesDown) {
-  auto* desk = openAtTable<lavira::S_desk4>(2, 378);
-  ASSERT_NE(desk, nullptr);
-  EXPECT_EQ(desk->_categoryName, "s_desk4");
-  const float width = desk->contentSize().width;
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto* desk = openAtTable<lavira::S_desk4>(2, 378, scale);
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->_categoryName, "s_desk4");
+    const float width = desk->contentSize().width;
+    const float s = scale;  // items' world sizes, used unchanged on the top, grow with it
+    struct Case {
+      float w, h;
+      Vec2 drop;
+      std::optional<Vec2> top;  // none: sent to the floor
+    };
+    const Case cases[] = {
+        {40, 30, {120, 30}, Vec2{120, 30}},
+        {40, 30, {5, 70}, Vec2{20 + 20 * s, 55}},              // left bound is 20 + w/2, top at 55
+        {40, 30, {width - 2, 1}, Vec2{width - 20 * s, 5}},     // right bound width - w/2
+        {250 / s, 150 / s, {130, 40}, Vec2{width - 125, 40}},  // crossing x bounds: the upper one wins
+        {251 / s, 40, {130, 40}, std::nullopt},
+        {60, 151 / s, {130, 40}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.drop);
+      zk::DynamicNode* item = makeItem(c.w, c.h, {600, 200});
+      dropOn(item, desk, c.drop);
+      if (c.top) {
+        ASSERT_EQ(item->parent(), desk);
+        EXPECT_TRUE(savedOn(item, desk));
+        const Vec2 b = bottomIn(desk, item);
+        EXPECT_NEAR(b.x, c.top->x, 1e-3);
+        EXPECT_NEAR(b.y, c.top->y, 1e-3);
+      } else {
+        // In front of the table at its x, on the walkable floor (at scale 2 the line 100 world
+        // units above the table's bottom once lay under the floor's edge).
+        ASSERT_EQ(item->parent(), root());
+        EXPECT_GE(zk::pointInPolygon(main()->getFloorEdgePos(), floorBottom(item), 1), 0) << floorBottom(item);
+        EXPECT_NEAR(floorBottom(item).x, root()->convertToNodeSpace(desk->convertToWorldSpace(c.drop)).x, 1e-2);
+      }
+    }
+  }
+}
+
+TEST_F(TablesTest, BalconyTableTopStandsAboveTheCharacterBar) {
+  // Its items can be reached where the house opens: the top and a part of every item on it lie
+  // on the screen above the bar's strip.
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    zk::V.set({1024, 744 * scale});
+    open({{"nowIndex", 2}});
+    settle();
+    auto desks = all<lavira::S_desk4>();
+    ASSERT_EQ(desks.size(), 1u);
+    const eng::Rect strip = barStrip();
+    ASSERT_GT(strip.size.height, 0);
+    EXPECT_GT(desks[0]->convertToWorldSpace({0, lavira::S_desk4::kTopMinY}).y, strip.maxY());
+    int items = 0;
+    for (auto& c : desks[0]->children()) {
+      auto* o = dynamic_cast<zk::SceneObject*>(c.get());
+      if (!o || !o->isItem()) continue;
+      ++items;
+      const eng::Rect box = o->getInteractiveBox();
+      EXPECT_GT(box.maxY(), strip.maxY()) << o->_categoryName;
+      EXPECT_LT(box.minX(), zk::V.w);
+      EXPECT_GT(box.maxX(), 0);
+      EXPECT_LT(std::max(box.minY(), strip.maxY()), zk::V.h);
+    }
+    EXPECT_EQ(items, 7);
+  }
+}
+
+TEST_F(TablesTest, ItemsStandOnThePointTheyWereClampedToAtEveryScale) {
+  // Centre-anchored items: the anchor offset measured at the dragged scale once put them 32
+  // units too high at scale 2.
   struct Case {
-    float w, h;
-    Vec2 drop;
-    std::optional<Vec2> top;  // none: sent to the floor
+    const char* table;
+    int floor;
+    float x;
+    Vec2 drop, bottom;
   };
   const Case cases[] = {
-      {40, 30, {120, 30}, Vec2{120, 30}},
-      {40, 30, {5, 70}, Vec2{40, 55}},                 // left bound is 20 + w/2, top at 55
-      {40, 30, {width - 2, 1}, Vec2{width - 20, 5}},   // right bound width - w/2
-      {250, 150, {130, 40}, Vec2{width - 125, 40}},    // crossing x bounds: the upper one wins
-      {251, 40, {130, 40}, std::nullopt},
-      {60, 151, {130, 40}, std::nullopt},
+      {"S_desk4", 2, 378, {120, 70}, {120, 55}},   {"S_desk5", 2, 1028, {150, 90}, {150, 100}},
+      {"S_desk6", 1, 1700, {300, 250}, {300, 250}}, {"S_desk7", 1, 2985, {150, 80}, {150, 80}},
+      {"S_desk8", 1, 4414, {150, 100}, {150, 107}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.drop);
-    zk::DynamicNode* item = makeItem(c.w, c.h, {378, 330});
-    dropOn(item, desk, c.drop);
-    if (c.top) {
-      ASSERT_EQ(item->parent(), desk);
-      EXPECT_TRUE(savedOn(item, desk));
-      const Vec2 b = bottomIn(desk, item);
-      EXPECT_NEAR(b.x, c.top->x, 1e-3);
-      EXPECT_NEAR(b.y, c.top->y, 1e-3);
-    } else {
-      // The table's bottom is below 10 x scale: no lowering, 100 above the bottom exactly.
-      ASSERT_EQ(item->parent(), root());
-      EXPECT_NEAR(floorBottom(item).y, root()->convertToNodeSpace({0, desk->getBottomY()}).y + 100, 1e-3);
-      EXPECT_NEAR(floorBottom(item).x, root()->convertToNodeSpace(desk->convertToWorldSpace(c.drop)).x, 1e-3);
+  for (float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.table << ", scale " << scale);
+      zk::V.set({1024, 744 * scale});
+      openAt(c.floor, c.x);
+      auto found = all<zk::StaticNode>([&](zk::StaticNode& o) { return o.kind() == c.table; });
+      ASSERT_EQ(found.size(), 1u);
+      zk::DynamicNode* item = ContainerTest::makeItem("D_toy", 30, 40, {c.x - 150, 200}, {0.5f, 0.5f});
+      dropOn(item, found[0], c.drop);
+      ASSERT_EQ(item->parent(), found[0]);
+      const Vec2 b = bottomIn(found[0], item);
+      EXPECT_NEAR(b.x, c.bottom.x, 1e-3);
+      EXPECT_NEAR(b.y, c.bottom.y, 1e-3);
     }
+  }
+}
+
+TEST_F(TablesTest, AnItemWiderThanTheDiningTopStaysOnIt) {
+  // Its right corner on the top's far edge, its left one out: it enters at the near edge and
+  // stands on the table (it once moved by its whole width, to x 711, beside the table).
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto* desk = openAtTable<lavira::S_desk6>(1, 1700, scale);
+    ASSERT_NE(desk, nullptr);
+    zk::DynamicNode* item = makeItem(500 / scale, 30, {1500, 200});  // 500 world units wide
+    dropOn(item, desk, {211.26f, 200});
+    ASSERT_EQ(item->parent(), desk);
+    EXPECT_NEAR(bottomIn(desk, item).x, 211.26 + 102.25 + 38.74, 0.05);
+    EXPECT_NEAR(bottomIn(desk, item).y, 200, 1e-3);
   }
 }
 
@@ -280,6 +359,7 @@ TEST_F(TablesTest, StartingItemsStayOnTheirTables) {
     for (auto& c : tables[0]->children())
       if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) ++items;
     EXPECT_EQ(items, r.items);
+    EXPECT_EQ(tables[0]->sceneState(), (zk::Json{{"items", r.items}})) << "the dump's state";
     zk::StaticNode* t = tables[0];
     const bool ownClass = dynamic_cast<lavira::S_desk4*>(t) || dynamic_cast<lavira::S_desk5*>(t) ||
                           dynamic_cast<lavira::S_desk6*>(t) || dynamic_cast<lavira::S_desk7*>(t) ||
