@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/node/Placement.h"
+#include "app/lavira/node/Surface.h"
 #include "app/lavira/node/S_shower.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
@@ -83,7 +83,7 @@ void S_bathtub::cleanPet(zk::SceneObject* node) {
 zk::DropAnswer S_bathtub::staticJudgeNode(zk::SceneObject* node) {
   auto* mv = dynamic_cast<zk::MovableNode*>(node);
   if (!mv) return zk::DropAnswer::Refused;
-  const eng::Vec2 p0 = placement::dropPointIn(*this, *node);
+  const eng::Vec2 p0 = surface::dropPointIn(*this, *node);
   eng::Vec2 p = p0;
   float w = node->boundingBoxWithChildren().size.width;
 

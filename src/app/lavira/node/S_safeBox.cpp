@@ -1,7 +1,7 @@
 #include "app/lavira/node/S_safeBox.h"
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/node/Placement.h"
+#include "app/lavira/node/Surface.h"
 #include "app/lavira/node/S_safeBox_door.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
@@ -92,7 +92,7 @@ zk::DropAnswer S_safeBox::staticJudgeNode(zk::SceneObject* node) {
   const eng::Vec2 far = convertToNodeSpace({box.maxX(), box.maxY()});
   const float w = far.x - o.x, h = far.y - o.y;
   if (item && _isOpen && w <= kMaxItemWidth && h <= kMaxItemHeight) {
-    eng::Vec2 p = placement::dropPointIn(*this, *node);
+    eng::Vec2 p = surface::dropPointIn(*this, *node);
     zk::Tool.limitNodePos(p, kInsideLeft + w / 2, kInsideRight - w / 2, kInsideMinY, kInsideMaxY);
     setIgnoreDetct(node);
     zk::PlaceOptions opt;
