@@ -158,6 +158,12 @@ Probe probe(End& e, MultistoreyMainLayer& layer, const std::vector<eng::Node*>& 
   return r;
 }
 
+// Scrolls the floor so that the scroll root stands at x (within its bounds); nothing else moves.
+void scrollTo(MultistoreyMainLayer& layer, float x) {
+  const float dx = x - layer._bg->position().x;
+  if (dx != 0) layer.scrollBy(dx);
+}
+
 }  // namespace
 
 std::string kindOf(const SceneObject& o) {
@@ -200,7 +206,8 @@ std::string resolveTouchEnds(std::vector<TouchEnd>& ends, bool mayScroll) {
 
   // What each end names; what no scroll can mend fails at once.
   std::vector<End> list;
-  bool pinned = !mayScroll;
+  // While the touch lock is on (a floor change moves the floor) nothing may scroll it either.
+  bool pinned = !mayScroll || layer->_noTouch;
   for (TouchEnd& t : ends) {
     End e{&t};
     const std::string text = t.pos->text();
@@ -266,7 +273,7 @@ std::string resolveTouchEnds(std::vector<TouchEnd>& ends, bool mayScroll) {
     x = std::clamp(x, lo, hi);
     if (std::any_of(tried.begin(), tried.end(), [x](float t) { return std::abs(t - x) < 0.5f; })) continue;
     tried.push_back(x);
-    layer->scrollBy(x - layer->_bg->position().x);
+    scrollTo(*layer, x);
     bool all = true;
     std::vector<eng::Vec2> points;
     for (End& e : list) {
@@ -285,13 +292,14 @@ std::string resolveTouchEnds(std::vector<TouchEnd>& ends, bool mayScroll) {
       return "";
     }
   }
-  layer->scrollBy(start - layer->_bg->position().x);
+  scrollTo(*layer, start);
   for (End& e : list) {
     if (e.everFound) continue;
     std::string why = e.why;
     if (pinned && why == "off the screen")
-      why += (mayScroll ? "; the screen point of the other end keeps the floor from scrolling"
-                        : "; the floor does not scroll while a finger is held");
+      why += !mayScroll         ? "; the floor does not scroll while a finger is held"
+             : layer->_noTouch ? "; the floor does not scroll while touches are locked"
+                               : "; the screen point of the other end keeps the floor from scrolling";
     return e.end->pos->text() + ": nothing of it can be touched (" + why + ")";
   }
   return "the two ends cannot be on the screen together: " + list[0].end->pos->text() + " and " +

@@ -158,6 +158,19 @@ TEST_F(ScriptedTest, TheFirstCommandWaitsForTheHouse) {
   EXPECT_EQ(lavira::sceneDump()["roles"].size(), 1u);
 }
 
+// A floor change moves the floor itself: while it runs, selectors scroll nothing.
+TEST_F(ScriptedTest, NothingScrollsTheFloorWhileItChanges) {
+  item(1, 96, {3500, 300}, 5006);
+  addRole(1, "adult", "climber", {2300, 250});
+  openAt(1, 2300);
+  EXPECT_EQ(play("drag role:adult @2480,331\nwait 1\ntap D_toy#96\n"),
+            "s:3: D_toy#96: nothing of it can be touched (off the screen; the floor does not scroll while touches are locked)");
+  advance(4);
+  settle();
+  ASSERT_TRUE(main());
+  EXPECT_EQ(main()->_nowIndex, 2);
+}
+
 // --- Popups --------------------------------------------------------------------------------------
 
 class TestPopup : public zk::BasePopup {
