@@ -270,7 +270,7 @@ std::string resolveTouchEnds(std::vector<TouchEnd>& ends, bool mayScroll) {
   std::vector<float> tried;
   const std::vector<eng::Node*> order = eng::touches().beganOrder();
   for (float x : xs) {
-    x = std::clamp(x, lo, hi);
+    if (!pinned) x = std::clamp(x, lo, hi);
     if (std::any_of(tried.begin(), tried.end(), [x](float t) { return std::abs(t - x) < 0.5f; })) continue;
     tried.push_back(x);
     scrollTo(*layer, x);
