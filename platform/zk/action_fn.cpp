@@ -11,4 +11,10 @@ eng::ActionHandle ActionFnApi::breathAction(eng::Node* node, float size, float s
                       {"easing", "sineinout", eng::Step{"scaleTo", half, size, size}}});
 }
 
+eng::ActionHandle ActionFnApi::shaderWave(eng::Node* node) const {
+  if (!node) return {};
+  return node->cycle({{"easing", "sineinout", eng::Step{"skewTo", 0.6, 4, 0}},
+                      {"easing", "sineinout", eng::Step{"skewTo", 0.6, -4, 0}}});
+}
+
 }  // namespace zk

@@ -22,6 +22,9 @@ namespace zk {
 
 class Scene;
 
+// The host's device model ("x4" devices show a few kitchen covers slightly higher); empty here.
+inline std::string DEVICE_MODEL;
+
 // V: the screen in design points. The program sets it once from its options (set() also sets
 // the engine's design size); 1024 x 768 until then.
 struct ScreenSizes {

@@ -84,6 +84,7 @@ class DynamicNode : public MovableNode {
   bool offersAppearWater() const { return _categoryName == "d_cup"; }
   void canAppearWater(const eng::Node* fixture);
   bool showsWater() const { return childByName("cupWater") != nullptr; }
+  bool _isFloat = false;  // bobs in the wash basin's bowl
 
  private:
   void clearDirt(double seconds);

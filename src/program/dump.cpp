@@ -43,6 +43,7 @@ const char* poseName(zk::RoleNode::Pose p) {
     case zk::RoleNode::Pose::Lie: return "lie";
     case zk::RoleNode::Pose::Sleep: return "sleep";
     case zk::RoleNode::Pose::Walk: return "walk";
+    case zk::RoleNode::Pose::Bathe: return "bathe";
   }
   return "stand";
 }
