@@ -339,7 +339,7 @@ TEST_F(BoxesTest, ATissuePulledJustBeforeTheHouseClosesIsFollowedByANewOneNextTi
   const std::string name = "pulledTissue";
   pulled->_myInfo->params.set("name", name);
   ASSERT_TRUE(pickUp(pulled));
-  release(pulled, root()->convertToWorldSpace({2800, 200}));
+  release(pulled, root()->convertToWorldSpace({2930, 120}));
   EXPECT_FALSE(box->hasPaper());
   EXPECT_EQ(box->sceneState(), (zk::Json{{"tissue", false}}));
   leaveApp();  // before the new tissue has come out
@@ -353,7 +353,7 @@ TEST_F(BoxesTest, ATissuePulledJustBeforeTheHouseClosesIsFollowedByANewOneNextTi
   EXPECT_EQ(box->_paperNum, 0) << "a refill is not a pull";
   auto* again = named<zk::DynamicNode>(name);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->parent(), root());
+  EXPECT_EQ(again->parent(), root()) << (dynamic_cast<zk::SceneObject*>(again->parent()) ? dynamic_cast<zk::SceneObject*>(again->parent())->_myInfo->node : std::string("?"));
   EXPECT_EQ(again->picturePath(), "common/paper/3.png") << "the pulled picture was saved";
 }
 
