@@ -223,11 +223,9 @@ TEST_F(FlowerBedTest, WhatGrowsFollowsTheTableAndTheDiamondRule) {
       EXPECT_GE(item->_tag, k.lo);
       EXPECT_LE(item->_tag, k.hi);
       tags.insert(item->_tag);
-      if (k.seed != 2) {
-        EXPECT_NEAR(bottomIn(p[0], item).y, k.y, 1e-3);
-      } else {
-        EXPECT_TRUE(S_plant_bed::holds(bed->_plant, item));
-      }
+      EXPECT_NEAR(bottomIn(p[0], item).y, k.y, 1e-3);
+      EXPECT_NEAR(bottomIn(p[0], item).x, 15, 1e-3);
+      EXPECT_EQ(S_plant_bed::holds(bed->_plant, item), k.seed == 2);
       EXPECT_EQ(bed->_surprise.size(), 0u);
       pickAway(item);
       EXPECT_FALSE(S_plant_bed::holds(bed->_plant, item));

@@ -220,7 +220,12 @@ zk::EntryPtr grown(const char* kind, int tag, eng::Vec2 at) {
 }  // namespace
 
 zk::EntryPtr S_soil::loadFood() { return grown("D_foodFruit", zk::N.random(1, 18), {15, 2}); }
-zk::EntryPtr S_soil::loadFlower() { return grown("D_flower", zk::N.random(1, 13), {15, 0}); }
+// Flowers stand on their bottom centre, as the layout tables give them.
+zk::EntryPtr S_soil::loadFlower() {
+  auto e = grown("D_flower", zk::N.random(1, 13), {15, 0});
+  e->params.setPoint("anchor", {0.5f, 0});
+  return e;
+}
 zk::EntryPtr S_soil::loadmushRoom() { return grown("D_foodFruit", 15, {15, 2}); }
 
 zk::EntryPtr S_soil::loadSurprise() {
