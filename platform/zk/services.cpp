@@ -20,6 +20,7 @@ void resetServices() {
   TOLVEN_NOW_UI_CONFIGS.clear();
   savedFloor = 0;
   V.reset();
+  DEVICE_MODEL.clear();
   TOLVEN_BG_SCALE2 = 1;
   soundSystem().reset();
   ST = Store();
