@@ -16,7 +16,6 @@
 namespace zk {
 
 ScreenSizes V;
-std::string DEVICE_MODEL;
 
 void ScreenSizes::set(eng::Size size) {
   if (size.width <= 0 || size.height <= 0) {

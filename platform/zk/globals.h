@@ -37,10 +37,6 @@ struct ScreenSizes {
 };
 extern ScreenSizes V;
 
-// The host's device model name ("x4" for the one tablet whose pictures sit a little higher);
-// empty until the program sets it.
-extern std::string DEVICE_MODEL;
-
 // D: pictures and the running scene.
 struct DisplayApi {
   // A sprite of a picture path (a real file or its placeholder), centred on its position.
