@@ -76,6 +76,7 @@ TEST_F(SafeTest, AKeyOnTheShutSafeFliesInTurnsAndOpensItWithASparkleCountedOnceP
   EXPECT_EQ(key->localZOrder(), 700);
   EXPECT_TRUE(key->_ignoreTouch);
   EXPECT_EQ(safe->sceneState()["key"], true);
+  tap(safe, {95, 95});  // while it flies in: nothing turns yet
 
   run(0.32);  // jumped: behind the cover's layer, left of the hole, sliding in
   EXPECT_EQ(key->localZOrder(), 610);

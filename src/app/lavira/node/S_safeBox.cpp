@@ -74,7 +74,7 @@ zk::DynamicNode* S_safeBox::lockedKey() {
 }
 
 void S_safeBox::onTouchBegan2(float, float) {
-  if (lockedKey()) operationKey();
+  if (!inserting_ && lockedKey()) operationKey();
 }
 
 zk::DropAnswer S_safeBox::staticJudgeNode(zk::SceneObject* node) {
@@ -125,6 +125,7 @@ void S_safeBox::operationSafeBox(zk::DynamicNode* key) {
   key->setPosition(releasedAt);
   key->_ignoreTouch = true;
   _key = std::static_pointer_cast<zk::DynamicNode>(key->shared_from_this());
+  inserting_ = true;
 
   std::weak_ptr<eng::Node> weakSelf = weak_from_this();
   std::weak_ptr<zk::DynamicNode> weakKey = _key;
@@ -135,13 +136,16 @@ void S_safeBox::operationSafeBox(zk::DynamicNode* key) {
                auto k = weakKey.lock();
                if (!k || k->parent() != self.get()) {
                  self->_key.reset();
+                 self->inserting_ = false;
                  return;
                }
                k->setLocalZOrder(kKeyZ);
                k->line({{"easing", "sineout", eng::Step{"moveBy", 0.4, eng::Vec2{w, 0}}}, {"fn", [weakSelf, weakKey] {
                           auto s = std::static_pointer_cast<S_safeBox>(weakSelf.lock());
                           auto kk = weakKey.lock();
-                          if (!s || !kk) return;
+                          if (!s) return;
+                          s->inserting_ = false;
+                          if (!kk) return;
                           s->operationKey(kk.get());
                           s->line({{"delay", 0.2}, {"fn", [weakSelf] {
                                      if (auto s2 = std::static_pointer_cast<S_safeBox>(weakSelf.lock())) s2->burst();

@@ -61,6 +61,7 @@ class S_safeBox : public zk::StaticNode {
   std::shared_ptr<S_safeBox_door> door();
   void burst();
   bool reportedNoDoor_ = false;
+  bool inserting_ = false;  // a key is flying into the lock: taps wait for it
 };
 
 }  // namespace lavira
