@@ -105,18 +105,40 @@ TEST_F(WaterBathTest, TapRunsTheTubsWaterTogglesWhenIdleAndRunsAgainWhenBuiltRun
   EXPECT_TRUE(playing("sfx26108005").empty());
 }
 
-TEST_F(WaterBathTest, TapWithNoStatusRunsAtOnceAndBadStatusesAreReported) {
+TEST_F(WaterBathTest, TapWithNoStatusRunsAtOnceAndBadInputIsReported) {
   entryOf(2, "S_bath_button")->params.erase("status");
   entryOf(2, "S_shower")->params.set("status", 7);
+  addRole(2, "lvMother", "mum", {3000, 330})->params.set("sex", 9);
   S_bathtub* tub = openTub();
   ASSERT_NE(tub, nullptr);
   EXPECT_TRUE(tub->waterRunning());
   EXPECT_EQ(tapOf(tub)->_status, 1);
   ASSERT_NE(shower(), nullptr);
   EXPECT_EQ(shower()->_status, 1);
-  bool reported = false;
-  for (auto& e : errors) reported |= e.find("S_shower: status 7") != std::string::npos;
-  EXPECT_TRUE(reported);
+  auto reported = [&](const std::string& what) {
+    for (auto& e : errors)
+      if (e.find(what) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(reported("S_shower: status 7"));
+  // A sex out of range: reported, the body's default used, the outfit still made.
+  auto* mum = named<zk::RoleNode>("mum");
+  ASSERT_NE(mum, nullptr);
+  EXPECT_EQ(mum->getRoleSex(), 1);
+  EXPECT_TRUE(reported("sex 9 is not 1 to 4"));
+  ASSERT_TRUE(bathe(mum, tub));
+  EXPECT_EQ(mum->getClothesNode()->_tag, 39);
+  // A bath tap outside a tub: reported, and it still toggles and sounds.
+  errors.clear();
+  auto loose = zk::OrviTool.loadUI(zk::LayoutEntry::make("S_bath_button", {{"position", {3000, 400}}}), root());
+  auto* bt = dynamic_cast<S_bath_button*>(loose.get());
+  ASSERT_NE(bt, nullptr);
+  EXPECT_TRUE(reported("not on a bathtub"));
+  EXPECT_EQ(bt->_status, 1);
+  bt->touchEvent();
+  advance(0.7);
+  EXPECT_EQ(bt->_status, 2);
+  EXPECT_FALSE(bt->_touchTag);
 }
 
 TEST_F(WaterBathTest, DropZonesOfTheTub) {
@@ -187,6 +209,11 @@ TEST_F(WaterBathTest, TopLeftZoneGoesToAnOpenLockerOrDownToTheFloor) {
   zk::DynamicNode* item = makeItem("D_toy", 20, 20, {3050, 330});
   dropOn(item, tub, {40, 250});
   EXPECT_EQ(item->parent(), root());
+  // The refusal itself takes `z` out of the entry (the floor then gives it its own).
+  item->_myInfo->params.set("z", 5);
+  item->setPosition(item->position() + root()->convertToNodeSpace(tub->convertToWorldSpace({40, 250})) - floorBottom(item));
+  EXPECT_EQ(tub->staticJudgeNode(item), zk::DropAnswer::Refused);
+  EXPECT_FALSE(item->_myInfo->params.has("z"));
   zk::RoleNode* role = makeRole({3000, 330});
   dropOn(role, tub, {40, 250});
   ASSERT_EQ(role->parent(), root());
@@ -288,10 +315,12 @@ TEST_F(WaterBathTest, TheTwentiethOutfitRetiresTheOldestOneLyingOnTheFloorWithWh
     else o->placeNode(tub, {.pos = Vec2{100, 110}});  // left in the water
   }
   ASSERT_EQ(tub->_clothes.size(), 19u);
-  // Something lies on the floor's outfit; it stays where it is.
+  // Two things lie on the floor's outfit; both stay where they are.
   zk::DynamicNode* toy = makeItem("D_toy", 10, 10, {2900, 300});
   toy->placeNode(outfits[1], {.pos = Vec2{5, 5}});
-  const Vec2 toyWorld = toy->worldPosition();
+  zk::DynamicNode* toy2 = makeItem("D_toy", 10, 10, {2900, 300});
+  toy2->placeNode(outfits[1], {.pos = Vec2{25, 5}});
+  const Vec2 toyWorld = toy->worldPosition(), toy2World = toy2->worldPosition();
   const std::string retired = outfits[1]->_myInfo->params.text("name");
   auto retiredEntry = outfits[1]->_myInfo;
 
@@ -302,6 +331,9 @@ TEST_F(WaterBathTest, TheTwentiethOutfitRetiresTheOldestOneLyingOnTheFloorWithWh
   EXPECT_EQ(toy->parent(), root());
   EXPECT_NEAR(toy->worldPosition().x, toyWorld.x, 1e-3);
   EXPECT_NEAR(toy->worldPosition().y, toyWorld.y, 1e-3);
+  EXPECT_EQ(toy2->parent(), root());
+  EXPECT_NEAR(toy2->worldPosition().x, toy2World.x, 1e-3);
+  EXPECT_NE(topLevelEntry(2, toy->_name), nullptr);  // its entry went to the floor too
   std::function<bool(const zk::EntryList&)> has = [&](const zk::EntryList& l) {
     for (auto& e : l)
       if (e == retiredEntry || has(e->child)) return true;
