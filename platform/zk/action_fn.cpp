@@ -1,5 +1,7 @@
 #include "zk/action_fn.h"
 
+#include <vector>
+
 #include "engine/actions.h"
 
 namespace zk {
@@ -15,6 +17,23 @@ eng::ActionHandle ActionFnApi::shaderWave(eng::Node* node) const {
   if (!node) return {};
   return node->cycle({{"easing", "sineinout", eng::Step{"skewTo", 0.6, 4, 0}},
                       {"easing", "sineinout", eng::Step{"skewTo", 0.6, -4, 0}}});
+}
+
+eng::ActionHandle ActionFnApi::swingAction2(eng::Node* node, float amplitude) const {
+  if (!node || amplitude == 0) return {};
+  constexpr double kSwing = 0.2;
+  const float rest = node->rotation();
+  float a = amplitude * 10;
+  std::vector<eng::Step> steps;
+  for (int i = 0; i < 4; ++i, a *= -0.5f) steps.push_back({"easing", "sineinout", eng::Step{"rotateTo", kSwing, rest + a}});
+  steps.push_back({"easing", "sineinout", eng::Step{"rotateTo", kSwing, rest}});
+  return node->line(steps);
+}
+
+eng::ActionHandle ActionFnApi::slowAction(eng::Node* node, float in, float out) const {
+  if (!node) return {};
+  const float sx = node->scaleX(), sy = node->scaleY();
+  return node->line({{"scaleTo", in, sx * 1.06f, sy * 0.94f}, {"easing", "backout", eng::Step{"scaleTo", out, sx, sy}}});
 }
 
 }  // namespace zk

@@ -13,6 +13,13 @@ struct ActionFnApi {
   // The water-surface effect: the node's surface wobbles for ever, a slow sideways skew that
   // leaves its scale alone (water rises and falls by scale meanwhile). Null node: nothing.
   eng::ActionHandle shaderWave(eng::Node* node) const;
+  // A damped swing about the anchor, ending at the angle it started from: out to
+  // `amplitude` x 10 degrees one way, then half as far the other way each time, four swings of
+  // 0.2 s and a last settle. Null node or amplitude 0: nothing.
+  eng::ActionHandle swingAction2(eng::Node* node, float amplitude) const;
+  // A short springy bounce about the anchor: squashed (1.06, 0.94) in `in` seconds, back to its
+  // scale in `out` seconds with an overshoot. Null node: nothing.
+  eng::ActionHandle slowAction(eng::Node* node, float in, float out) const;
 };
 
 inline constexpr ActionFnApi actionFn{};

@@ -112,7 +112,15 @@ bool DragSystem::began(eng::Touch& t) {
     if (!layer_->_noTouch) pickUp(static_cast<MovableNode*>(hit), t.id, t.location);
     return true;
   }
-  if (auto* st = dynamic_cast<StaticNode*>(hit)) st->onTouchBegan2(t.location.x, t.location.y);
+  if (auto* st = dynamic_cast<StaticNode*>(hit)) {
+    st->takeFingerHold();
+    st->onTouchBegan2(t.location.x, t.location.y);
+    if (st->takeFingerHold()) {
+      f.mode = Finger::Mode::Hold;
+      f.holder = std::static_pointer_cast<StaticNode>(st->shared_from_this());
+      return true;
+    }
+  }
   if (!layer_->_noTouch) f.mode = Finger::Mode::Scroll;
   return true;
 }
@@ -150,6 +158,8 @@ void DragSystem::moved(eng::Touch& t) {
   if (f.mode == Finger::Mode::Drag) {
     if (auto n = f.node.lock(); n && n->parent() == layer_->dragLayer())
       n->setPosition(layer_->dragLayer()->convertToNodeSpace(t.location) + f.grabOffset);
+  } else if (f.mode == Finger::Mode::Hold) {
+    if (auto h = f.holder.lock()) eng::engine().guard([&] { h->onTouchMoved2(t.location.x, t.location.y); });
   } else if (f.mode == Finger::Mode::Scroll && !layer_->_noTouch) {
     layer_->scrollBy(t.location.x - t.previous.x);
   }
@@ -160,6 +170,10 @@ void DragSystem::ended(eng::Touch& t) {
   if (it == fingers_.end()) return;
   Finger f = it->second;
   fingers_.erase(it);
+  if (f.mode == Finger::Mode::Hold) {
+    if (auto h = f.holder.lock()) eng::engine().guard([&] { h->onTouchEnded2(t.location.x, t.location.y); });
+    return;
+  }
   if (f.mode != Finger::Mode::Drag) return;
   OrviTool._fingerNum = std::max(0, OrviTool._fingerNum - 1);
   auto n = f.node.lock();

@@ -16,6 +16,7 @@ namespace zk {
 
 class MultistoreyMainLayer;
 class MovableNode;
+class StaticNode;
 
 class DragSystem {
  public:
@@ -43,8 +44,9 @@ class DragSystem {
 
  private:
   struct Finger {
-    enum class Mode { None, Drag, Scroll } mode = Mode::None;
+    enum class Mode { None, Drag, Scroll, Hold } mode = Mode::None;
     std::weak_ptr<MovableNode> node;
+    std::weak_ptr<StaticNode> holder;  // Hold: the fixed object that kept the finger
     eng::Vec2 grabOffset;  // node position minus finger, drag-layer space
   };
   MultistoreyMainLayer* layer_;

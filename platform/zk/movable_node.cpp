@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
+#include "zk/clothes_holder.h"
 #include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
 #include "zk/sound.h"
@@ -76,6 +78,7 @@ DynamicNode::DynamicNode(EntryPtr info) : MovableNode(std::move(info)) {
   _myType = "DynamicNode";
   std::string kind = _myInfo ? _myInfo->node : "D_item";
   _categoryName = "d_" + (kind.rfind("D_", 0) == 0 ? kind.substr(2) : kind);
+  if (_myInfo) _basketIndex = _myInfo->params.integer("basketIndex", 0);
 }
 
 void DynamicNode::build() {
@@ -100,12 +103,92 @@ void DynamicNode::build() {
     addChild(dirt, 1);
     dirtLeft_ = kDirtSteps;
   }
+  if (_myInfo && _myInfo->params.flag("wet", false)) showWetAndWrinkle();
 }
 
 void DynamicNode::setNodeStatus(int status) {
   if (status != 1 && status != 2) return;
   _status = status;
   if (_myInfo) _myInfo->params.set("status", status);
+}
+
+namespace {
+template <class F>
+void forEachStackedClothes(const eng::Node* n, F&& f) {
+  for (auto& c : n->children()) {
+    if (auto* d = dynamic_cast<DynamicNode*>(c.get()); d && d->isClothes()) f(*d);
+    forEachStackedClothes(c.get(), f);
+  }
+}
+}  // namespace
+
+int DynamicNode::getSelfClothNum() const {
+  int n = 1;
+  forEachStackedClothes(this, [&](DynamicNode&) { ++n; });
+  return n;
+}
+
+void DynamicNode::placeToNotStack() {
+  notStack_ = true;
+  _ignoreDetect = true;
+  forEachStackedClothes(this, [](DynamicNode& d) { d._ignoreDetect = true; });
+}
+
+void DynamicNode::takeOutoNotStack() {
+  notStack_ = false;
+  forEachStackedClothes(this, [](DynamicNode& d) { d._ignoreDetect = false; });
+}
+
+void DynamicNode::setBasketIndex(int index) {
+  _basketIndex = index;
+  if (_myInfo) _myInfo->params.set("basketIndex", index);
+}
+
+void DynamicNode::showWetAndWrinkle() {
+  if (_myInfo) _myInfo->params.set("wet", true);
+  const eng::Vec2 at{contentSize().width / 2, 19.9f};
+  for (const char* name : {"_water", "_wrinkle"}) {
+    if (childByName(name)) continue;
+    auto overlay = eng::Sprite::create(name == std::string("_water") ? kWetPicture : kWrinklePicture);
+    overlay->setName(name);
+    overlay->setPosition(at);
+    addChild(overlay, 2);
+  }
+}
+
+eng::Vec2 DynamicNode::topCentreWorld() const {
+  const auto cs = contentSize();
+  return convertToWorldSpace({cs.width / 2, cs.height});
+}
+
+void DynamicNode::onRelease() {
+  MovableNode::onRelease();
+  if (isClothes()) hangOnNearestHolder();
+}
+
+bool DynamicNode::hangOnNearestHolder() {
+  auto* layer = OrviTool.mainLayer();
+  if (!layer || !layer->_bg) return false;
+  const eng::Vec2 top = topCentreWorld();
+  ClothesHolder* best = nullptr;
+  float bestD = ClothesHolder::kReach;
+  // Holders hidden with what holds them (a shut wardrobe) are out of reach.
+  std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+    if (!n->isVisible() || n == this) return;
+    if (auto* h = dynamic_cast<ClothesHolder*>(n)) {
+      const float d = top.distance(h->clothesPointWorld());
+      if (d <= bestD && h->acceptsClothes(this)) {
+        best = h;
+        bestD = d;
+      }
+    }
+    for (auto& c : n->children()) walk(c.get());
+  };
+  walk(layer->_bg.get());
+  if (!best) return false;
+  best->placeNodeToHanger(this);
+  if (parent() != layer->dragLayer()) setNodeStatus(1);
+  return true;
 }
 
 void DynamicNode::dirtyFadeOut() {

@@ -70,8 +70,33 @@ class DynamicNode : public MovableNode {
   explicit DynamicNode(EntryPtr info);
   void build() override;
 
-  // Clothes: 1 folded or worn, 2 spread out loose; saved as `status`. Anything else is ignored.
+  // Clothes: 1 spread out (hanging or worn), 2 folded; saved as `status`. Anything else is ignored.
   void setNodeStatus(int status);
+  bool isClothes() const { return _categoryName == "d_clothes"; }
+
+  // Clothes stacked: a clothes item carries the clothes items among its descendants.
+  // 1 + those clothes.
+  int getSelfClothNum() const;
+  // Put away where nothing is stacked on it (a machine's drum): it and what it carries take no
+  // drops. Taken out, what it carries takes drops again.
+  void placeToNotStack();
+  void takeOutoNotStack();
+  bool notStacked() const { return notStack_; }
+  // The slot it lies in, in a basket or a drum; saved as `basketIndex` (0: none).
+  int _basketIndex = 0;
+  void setBasketIndex(int index);
+
+  // Washed clothes show the wet and wrinkle overlays at (half the width, 19.9); saved as `wet`.
+  static constexpr const char* kWetPicture = "common/clothes/water.png";
+  static constexpr const char* kWrinklePicture = "common/clothes/wrinkle.png";
+  void showWetAndWrinkle();
+  bool isWet() const { return childByName("_water") != nullptr; }
+
+  // A clothes item released with its top centre within ClothesHolder::kReach of a free holder's
+  // clothes point hangs itself there (the nearest one) and is spread out.
+  void onRelease() override;
+  // The world point at the middle of its top edge.
+  eng::Vec2 topCentreWorld() const;
 
   // Dirt: an item whose entry has a true `dirty` shows dirt. Each dirtyFadeOut fades a third of
   // it; the third takes it off and clears `dirty` from the entry.
@@ -88,7 +113,9 @@ class DynamicNode : public MovableNode {
 
  private:
   void clearDirt(double seconds);
+  bool hangOnNearestHolder();
   int dirtLeft_ = 0;
+  bool notStack_ = false;
 };
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "zk/registry.h"
 #include "zk/scene_object.h"
@@ -32,6 +33,13 @@ class StaticNode : public SceneObject {
 
   // A tap: world point.
   virtual void onTouchBegan2(float x, float y) {}
+  // A kind that calls holdFinger() in onTouchBegan2 keeps that finger: it hears where the finger
+  // moves and where it lifts (a cancelled touch as a lift), and the floor does not scroll.
+  virtual void onTouchMoved2(float x, float y) {}
+  virtual void onTouchEnded2(float x, float y) {}
+  void holdFinger() { holdsFinger_ = true; }
+  // The drag system: whether the last onTouchBegan2 kept its finger; asking clears it.
+  bool takeFingerHold() { return std::exchange(holdsFinger_, false); }
   // A drop: the node released over this object. The base refuses.
   virtual DropAnswer staticJudgeNode(SceneObject* node) { return zk::DropAnswer::Refused; }
   // An item or character child was picked up.
@@ -58,6 +66,7 @@ class StaticNode : public SceneObject {
  private:
   std::string kind_;
   bool destroyed_ = false;
+  bool holdsFinger_ = false;
 };
 
 // A fixed object whose kind has no class yet: it shows its picture and takes no drops.
