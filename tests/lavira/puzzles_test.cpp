@@ -38,6 +38,12 @@ TEST_F(OpenersTest, MatAndCarpetGlowTakeNoDropsAndKeepTheirPictures) {
   }
   EXPECT_EQ(mat->sceneState(), (zk::Json{{"pressing", false}}));
 
+  // An item dropped over the mat is not offered to it: it lands on the floor.
+  auto* toy = named<zk::DynamicNode>("puzzle");
+  ASSERT_NE(toy, nullptr);
+  ASSERT_TRUE(dropAt(toy, mat->convertToWorldSpace({100, 60})));
+  EXPECT_EQ(toy->parent(), zk::OrviTool.rootNode());
+
   // Leaving writes the status into the mat's entry.
   mat->_status = 3;
   mat->onExitTransitionStart();
@@ -206,6 +212,8 @@ TEST_F(PuzzlesPopupTest, OpensWithTheUnfinishedPuzzlesFirstAndOnlyTheFrontBar) {
     ASSERT_NE(p, nullptr);
     const zk::Json s = p->popupState();
     EXPECT_EQ(p->popupKind(), "PuzzlesPopup");
+    EXPECT_TRUE(playing(Popup::kOpenSound));
+    EXPECT_EQ(zk::stepNames().back().name, "puzzlesPopupBegin");
     EXPECT_EQ(s["order"].get<std::vector<int>>(), c.order);
     EXPECT_EQ(s["front"], c.order[0]);
     EXPECT_EQ(frontDots(p), (std::vector<int>{1}));
@@ -219,9 +227,11 @@ TEST_F(PuzzlesPopupTest, OpensWithTheUnfinishedPuzzlesFirstAndOnlyTheFrontBar) {
     // The frame where the launcher's popup puts it, the window on it.
     EXPECT_EQ(p->_frame->position(), (Vec2{zk::V.w_2, zk::V.h_2}));
     EXPECT_EQ(p->front()->worldPosition(), p->_frame->convertToWorldSpace(Popup::kWindowCentre));
-    closePuzzles(p);
+    p->quit();
+    EXPECT_TRUE(playing(Popup::kCloseSound));
+    advance(zk::BasePopup::kCloseSeconds + 0.05);
+    EXPECT_EQ(zk::stepNames().back().name, "puzzlesPopupEnd");
   }
-  EXPECT_EQ(zk::stepNames().back().name, "puzzlesPopupEnd");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
