@@ -74,6 +74,18 @@ eng::Vec2 dirOffset(const Polygon& poly, int dir, eng::Vec2 centerPos, eng::Vec2
   return {centerPos.x + *best * static_cast<float>(dir), centerPos.y};
 }
 
+eng::Vec2 correctToEdges(const Polygon& quad, float width, eng::Vec2 p, float probe) {
+  if (quad.size() < 4) return p;
+  const eng::Vec2 left{p.x - width / 2, p.y}, right{p.x + width / 2, p.y};
+  const eng::Vec2 toRight{probe, 0};
+  eng::Vec2 out = p;
+  if (segmentsIntersect(left, left + toRight, quad[0], quad[3]))
+    if (auto x = lineIntersection(left, left + toRight, quad[0], quad[3])) out.x += left.distance(*x);
+  if (segmentsIntersect(right - toRight, right, quad[1], quad[2]))
+    if (auto x = lineIntersection(right - toRight, right, quad[1], quad[2])) out.x -= right.distance(*x);
+  return out;
+}
+
 bool judgeInside(const Polygon& poly, float width, eng::Vec2& judgePos) {
   const eng::Vec2 centre = judgePos;
   const eng::Vec2 left{judgePos.x - width / 2, judgePos.y}, right{judgePos.x + width / 2, judgePos.y};

@@ -36,6 +36,13 @@ bool judgeInside(const Polygon& poly, float width, eng::Vec2& judgePos);
 // its inside corner; the centre unchanged when no edge qualifies.
 eng::Vec2 dirOffset(const Polygon& poly, int dir, eng::Vec2 centerPos, eng::Vec2 leftPos, eng::Vec2 rightPos);
 
+// Edge correction on a four-cornered shelf given front left, front right, back right, back left:
+// the footprint's bottom left corner is moved right onto the left edge (corner 1 to 4) when a
+// probe `probe` long from it to the right meets that edge, and the bottom right corner left onto
+// the right edge (2 to 3) when a probe from `probe` left of it does; both corners are taken
+// before either shift, and both shifts apply when both probes hit. y is kept.
+eng::Vec2 correctToEdges(const Polygon& quad, float width, eng::Vec2 p, float probe);
+
 // Closed segments a-b and c-d meet (a touch at an end point counts).
 bool segmentsIntersect(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d);
 // Where the lines through a-b and c-d cross; none for parallel lines.
