@@ -56,6 +56,8 @@ void BaseItem::onTouchMoved(float x, float y, eng::Touch& touch) {
       eng::Node* l = layer();
       eng::Node::Ptr node = l ? createMoveNode(x, y) : nullptr;
       if (!node) return;
+      // The cell moves it: its own touch handling stays off.
+      if (auto* st = dynamic_cast<SpriteTouch*>(node.get())) st->unbindTouch();
       if (!node->parent()) {
         l->addChild(node, kMoveZ);
         node->setPosition(l->convertToNodeSpace(p));
