@@ -89,7 +89,9 @@ void DynamicNode::build() {
     if (folder.empty()) folder = "dynamic/" + _categoryName.substr(2) + "/";
     picture = folder + std::to_string(_tag) + ".png";
   }
-  setPicture(picture);
+  rawPicture_ = picture;
+  ripe_ = offersRipening() && _myInfo && _myInfo->params.flag("ripe", false);
+  setPicture(ripe_ ? cookedPicture(picture) : picture);
   setAnchorPoint(_anchor);
   setPosition(_position);
   setScale(_size);
@@ -208,6 +210,32 @@ void DynamicNode::clearDirt(double seconds) {
     dirt->setName("");
     eng::A.at(dirt.get(), eng::A.line({{"fadeOut", seconds}, {"remove"}}));
   }
+}
+
+std::string DynamicNode::cookedPicture(const std::string& raw) {
+  const std::string ext = ".png";
+  if (raw.size() >= ext.size() && raw.compare(raw.size() - ext.size(), ext.size(), ext) == 0)
+    return raw.substr(0, raw.size() - ext.size()) + "_cooked" + ext;
+  return raw + "_cooked";
+}
+
+void DynamicNode::ripening(bool ripe) {
+  if (!offersRipening() || ripe == ripe_) return;
+  ripe_ = ripe;
+  if (_myInfo) {
+    if (ripe) _myInfo->params.set("ripe", true);
+    else _myInfo->params.erase("ripe");
+  }
+  setPicture(ripe ? cookedPicture(rawPicture_) : rawPicture_);
+}
+
+void DynamicNode::floatOnce(int place) {
+  const float dir = place % 2 == 1 ? 1.f : -1.f;
+  auto& rnd = eng::engine();
+  const float d = static_cast<float>(rnd.randomInt(20, 40)) / 10.f;
+  const double t = static_cast<double>(rnd.randomInt(50, 60)) / 100.0;
+  _moveAct = eng::A.at(this, eng::A.line({{"moveBy", t, eng::Vec2{-d * dir, -dir}}, {"moveBy", t, eng::Vec2{d * dir, dir}}}));
+  dirtyFadeOut();
 }
 
 void DynamicNode::canAppearWater(const eng::Node*) {

@@ -109,6 +109,16 @@ class DynamicNode : public MovableNode {
   bool offersAppearWater() const { return _categoryName == "d_cup"; }
   void canAppearWater(const eng::Node* fixture);
   bool showsWater() const { return childByName("cupWater") != nullptr; }
+  // Food ("d_foodFruit") cooks: ripening(true) shows its cooked picture (the raw one's name with
+  // "_cooked" before ".png") and keeps `ripe` in its entry, so it is built cooked again.
+  bool offersRipening() const { return _categoryName == "d_foodFruit"; }
+  void ripening(bool ripe);
+  bool isRipe() const { return ripe_; }
+  static std::string cookedPicture(const std::string& raw);
+  // One bob in water or a wash, `place` being the item's place among its holder's children
+  // (from 1): odd places sway left first, even ones right; kept in _moveAct; washes off a third
+  // of any dirt.
+  void floatOnce(int place);
   bool _isFloat = false;  // bobs in the wash basin's bowl
 
  private:
@@ -116,6 +126,8 @@ class DynamicNode : public MovableNode {
   bool hangOnNearestHolder();
   int dirtLeft_ = 0;
   bool notStack_ = false;
+  std::string rawPicture_;
+  bool ripe_ = false;
 };
 
 }  // namespace zk

@@ -12,6 +12,9 @@
 #include "app/lavira/node/S_baseDrawer.h"
 #include "app/lavira/node/S_kitchen_dishwasher.h"
 #include "app/lavira/node/S_kitchen_drawer.h"
+#include "app/lavira/node/S_kitchen_microwave.h"
+#include "app/lavira/node/S_kitchen_oven.h"
+#include "app/lavira/node/S_kitchen_oven_door.h"
 #include "container_fixture.h"
 #include "zk/globals.h"
 #include "zk/role_node.h"
@@ -22,6 +25,9 @@ using eng::Vec2;
 using lavira::S_baseDrawer;
 using lavira::S_kitchen_dishwasher;
 using lavira::S_kitchen_drawer;
+using lavira::S_kitchen_microwave;
+using lavira::S_kitchen_oven;
+using lavira::S_kitchen_oven_door;
 
 // The base counter as a recorder: what a drawer hands it and at what scale, and the plant pot's
 // trip to the floor. It refuses like a plain counter.
@@ -59,6 +65,12 @@ class KitchenTest : public containers::ContainerTest {
     auto w = all<S_kitchen_dishwasher>();
     drawer = d.size() == 1 ? d[0] : nullptr;
     washer = w.size() == 1 ? w[0] : nullptr;
+    auto h = all<S_kitchen_microwave>();
+    auto o = all<S_kitchen_oven>();
+    auto od = all<S_kitchen_oven_door>();
+    hob = h.size() == 1 ? h[0] : nullptr;
+    oven = o.size() == 1 ? o[0] : nullptr;
+    door = od.size() == 1 ? od[0] : nullptr;
   }
   // An item entry on the floor's top level, w x h, standing on its bottom centre.
   zk::DynamicNode* make(const std::string& kind, float w, float h, zk::Json extra = zk::Json::object()) {
@@ -116,6 +128,9 @@ class KitchenTest : public containers::ContainerTest {
 
   S_kitchen_drawer* drawer = nullptr;
   S_kitchen_dishwasher* washer = nullptr;
+  S_kitchen_microwave* hob = nullptr;
+  S_kitchen_oven* oven = nullptr;
+  S_kitchen_oven_door* door = nullptr;
   std::set<std::string> heard;
 
  private:
@@ -459,6 +474,333 @@ TEST_F(KitchenTest, BadDrawerEntriesAreReportedOnceAndTheClassDefaultsUsed) {
   EXPECT_EQ(washer->_insideSize, 0.8f);
   pullOut(drawer);
   pullOut(washer);
+}
+
+// --- hob ------------------------------------------------------------------------------------
+
+TEST_F(KitchenTest, PotsSnapOntoTheNearerRingAndLightItOtherItemsStandOnTheTop) {
+  openKitchen();
+  ASSERT_NE(hob, nullptr);
+  EXPECT_EQ(hob->contentSize(), (eng::Size{228, 150}));
+  // Dark at every build, even with the layout's pots on both rings.
+  for (auto& l : hob->_light) {
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(l->localZOrder(), 338);
+    EXPECT_FLOAT_EQ(l->scale(), 1.3f);
+  }
+  EXPECT_EQ(hob->sceneState(), (zk::Json{{"rings", {false, false}}}));
+
+  enum Lands { Ring, Top, Refused };
+  struct Case {
+    const char* what;
+    const char* kind;
+    float w;
+    Vec2 drop;
+    Lands lands;
+    Vec2 bottom{};
+  };
+  const Case cases[] = {
+      {"pot left of the middle", "D_pot", 40, {113.9f, 60}, Ring, {60, 0}},
+      {"pot on the middle: right ring", "D_pot", 40, {114, 60}, Ring, {170, 0}},
+      {"item clamped to the top's back", "D_toy", 30, {10, 120}, Top, {18, 48}},
+      {"item clamped to the right end", "D_toy", 30, {210, 2}, Top, {206 - 15, 3}},
+      {"wide item: crossed bounds, the max wins", "D_toy", 250, {100, 20}, Top, {206 - 125, 20}},
+      {"item at x 216: refused", "D_toy", 30, {216, 20}, Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zk::DynamicNode* item = make(c.kind, c.w, 30);
+    ASSERT_TRUE(dropAt(item, hob->convertToWorldSpace(c.drop)));
+    run(0.35);
+    if (c.lands == Refused) {
+      EXPECT_NE(item->parent(), hob);
+      continue;
+    }
+    ASSERT_EQ(item->parent(), hob);
+    EXPECT_TRUE(savedOn(item, hob));
+    EXPECT_NEAR(item->scale(), 1, 1e-5);
+    const Vec2 b = bottomIn(hob, item);
+    EXPECT_NEAR(b.x, c.bottom.x, 1e-3);
+    EXPECT_NEAR(b.y, c.bottom.y, 1e-3);
+    if (c.lands == Ring) {
+      const int ring = c.bottom.x > 114 ? 1 : 0;
+      EXPECT_TRUE(hob->_light[ring]->isVisible());
+      EXPECT_EQ(hob->_light[ring]->opacity(), 255);  // faded in over 0.3 s
+    }
+  }
+  EXPECT_EQ(hob->sceneState(), (zk::Json{{"rings", {true, true}}}));
+  // Out of reach of a finger (outside the hob's box), refused all the same.
+  for (Vec2 p : {Vec2{100, -20}, Vec2{-30, 20}}) {
+    zk::DynamicNode* item = make("D_toy", 30, 20);
+    item->setPosition(root()->convertToNodeSpace(hob->convertToWorldSpace(p)));
+    EXPECT_EQ(hob->staticJudgeNode(item), zk::DropAnswer::Refused) << p.x << " " << p.y;
+    EXPECT_EQ(item->parent(), root());
+  }
+  zk::RoleNode* role = makeRole({1000, 300});
+  role->setPosition(root()->convertToNodeSpace(hob->convertToWorldSpace({100, 60})));
+  EXPECT_EQ(hob->staticJudgeNode(role), zk::DropAnswer::Refused);
+}
+
+TEST_F(KitchenTest, PickingEitherPotOffALitRingPutsItOut) {
+  openKitchen();
+  ASSERT_NE(hob, nullptr);
+  // A tall pot and a low one on the same ring: the finger reaches the tall one above the low one.
+  zk::DynamicNode* tall = make("D_pot", 60, 50);
+  zk::DynamicNode* low = make("D_pot", 30, 20);
+  ASSERT_TRUE(dropAt(tall, hob->convertToWorldSpace({40, 40})));
+  ASSERT_TRUE(dropAt(low, hob->convertToWorldSpace({90, 40})));
+  run(0.35);
+  ASSERT_EQ(low->parent(), hob);
+  EXPECT_EQ(bottomIn(hob, low), bottomIn(hob, tall));  // the same point
+  EXPECT_TRUE(hob->_light[0]->isVisible());
+  ASSERT_TRUE(pickUp(low));
+  EXPECT_EQ(hob->sceneState()["rings"][0], false);
+  run(0.35);
+  EXPECT_FALSE(hob->_light[0]->isVisible());  // out, though the tall pot still stands there
+  release(low, hob->convertToWorldSpace({60, 40}));
+  run(0.35);
+  EXPECT_TRUE(hob->_light[0]->isVisible());
+  ASSERT_TRUE(pickUp(tall));
+  run(0.35);
+  EXPECT_FALSE(hob->_light[0]->isVisible());
+  lift();
+  // Another item picked up changes nothing.
+  run(0.2);
+  ASSERT_TRUE(dropAt(tall, hob->convertToWorldSpace({170, 40})));
+  zk::DynamicNode* toy = make("D_toy", 20, 20);
+  ASSERT_TRUE(dropAt(toy, hob->convertToWorldSpace({120, 40})));
+  run(0.35);
+  ASSERT_TRUE(pickUp(toy));
+  lift();
+  run(0.35);
+  EXPECT_TRUE(hob->_light[1]->isVisible());
+}
+
+// --- oven ----------------------------------------------------------------------------------
+
+TEST_F(KitchenTest, TheOpenOvenTakesSmallItemsTheShutOneSendsThemToTheFloor) {
+  openKitchen();
+  ASSERT_NE(oven, nullptr);
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->parent(), oven);
+  EXPECT_FALSE(oven->_isOpen);
+  EXPECT_EQ(oven->_mask->localZOrder(), 900);
+  EXPECT_TRUE(oven->_mask->_ignoreTouch);
+  EXPECT_EQ(door->anchorPoint(), (Vec2{0.5f, 0}));
+  EXPECT_EQ(door->picturePath(), S_kitchen_oven_door::kShut);
+  EXPECT_EQ(door->sceneState(), (zk::Json{{"open", false}, {"glow", false}}));
+  // The layout's food inside stands at the inside scale.
+  for (auto& c : oven->children())
+    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) EXPECT_NEAR(o->scale(), 0.8, 1e-5);
+
+  zk::DynamicNode* early = make("D_toy", 30, 20);
+  ASSERT_TRUE(dropAt(early, oven->convertToWorldSpace({50, 50})));
+  run(0.1);
+  EXPECT_EQ(early->parent(), root());  // shut: the floor
+
+  tap(door, {50, 30});
+  EXPECT_TRUE(door->_isOpen);
+  EXPECT_TRUE(oven->_isOpen);
+  EXPECT_EQ(door->anchorPoint(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(door->picturePath(), S_kitchen_oven_door::kOpen);
+  EXPECT_EQ(door->position(), door->_position);  // hangs from the hinge
+  EXPECT_EQ(door->_myInfo->params.point("position"), door->_position);
+  run(0.05);
+  EXPECT_TRUE(heard.count(S_kitchen_oven_door::kOpenSound));
+
+  struct Case {
+    const char* what;
+    const char* kind;
+    float w, h;
+    Vec2 drop;
+    bool in;
+    Vec2 bottom{};
+  };
+  const Case cases[] = {
+      {"small item", "D_toy", 30, 20, {50, 50}, true, {50, 37}},
+      {"clamped low and left", "D_toy", 20, 20, {5, 10}, true, {8 + 10, 30}},
+      {"74 high", "D_toy", 30, 74, {50, 33}, true, {50, 33}},
+      {"75 high: 0.8 x 75 is 60", "D_toy", 30, 75, {50, 33}, false},
+      {"112.5 wide: 0.8 x 112.5 is 90", "D_toy", 112.5f, 20, {50, 33}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zk::DynamicNode* item = make(c.kind, c.w, c.h);
+    ASSERT_TRUE(dropAt(item, oven->convertToWorldSpace(c.drop)));
+    run(0.3);
+    if (!c.in) {
+      EXPECT_EQ(item->parent(), root());
+      continue;
+    }
+    ASSERT_EQ(item->parent(), oven);
+    EXPECT_TRUE(savedOn(item, oven));
+    EXPECT_NEAR(item->scale(), 0.8, 1e-5);
+    const Vec2 b = bottomIn(oven, item);
+    EXPECT_NEAR(b.x, c.bottom.x, 1e-3);
+    EXPECT_NEAR(b.y, c.bottom.y, 1e-3);
+  }
+  // The plant pot is refused, even open and small enough: the drag system floors it.
+  zk::DynamicNode* pot = make("D_plant_pot3", 30, 20);
+  EXPECT_EQ(oven->staticJudgeNode(pot), zk::DropAnswer::Refused);
+  ASSERT_TRUE(dropAt(pot, oven->convertToWorldSpace({50, 50})));
+  run(0.3);
+  EXPECT_EQ(pot->parent(), root());
+}
+
+TEST_F(KitchenTest, ShuttingTheDoorGlowsPulsesAndCooksTheFoodInsideAtAnyDepth) {
+  openKitchen();
+  ASSERT_NE(oven, nullptr);
+  ASSERT_NE(door, nullptr);
+  tap(door, {50, 30});
+  // Food in a pot, and food on its own.
+  zk::DynamicNode* pan = make("D_pot", 40, 25);
+  auto fruitEntry = zk::LayoutEntry::make("D_foodFruit", {{"name", "inPan"}, {"position", {8, 2}}, {"anchor", {0.5, 0}}, {"tag", 3}});
+  auto inPan = std::dynamic_pointer_cast<zk::DynamicNode>(zk::OrviTool.loadUI(fruitEntry, pan));
+  ASSERT_NE(inPan, nullptr);
+  zk::OrviTool.saveData(inPan.get());
+  inPan->setContentSize({8, 8});  // clear of the middle, where the finger takes the pan
+  zk::DynamicNode* fruit = make("D_foodFruit", 20, 20, {{"tag", 4}, {"position", {1060, 300}}});
+  const std::string raw = fruit->picturePath();
+  ASSERT_TRUE(dropAt(pan, oven->convertToWorldSpace({30, 33})));
+  ASSERT_TRUE(dropAt(fruit, oven->convertToWorldSpace({75, 33})));
+  run(0.3);
+  ASSERT_EQ(pan->parent(), oven);
+  ASSERT_EQ(fruit->parent(), oven);
+  EXPECT_FALSE(fruit->isRipe());
+  heard.clear();
+
+  tap(door, {50, 10});
+  EXPECT_FALSE(door->_isOpen);
+  EXPECT_FALSE(oven->_isOpen);  // at once
+  EXPECT_TRUE(door->_isMove);
+  EXPECT_EQ(door->picturePath(), S_kitchen_oven_door::kOpen);  // the shut picture comes 0.06 s later
+  run(0.05);
+  EXPECT_FALSE(oven->isBaking());
+  run(0.02);  // 0.07
+  EXPECT_EQ(door->picturePath(), S_kitchen_oven_door::kShut);
+  EXPECT_TRUE(door->_red->isVisible());
+  EXPECT_TRUE(oven->isBaking());
+  EXPECT_EQ(oven->sceneState(), (zk::Json{{"open", false}, {"baking", true}}));
+  EXPECT_EQ(door->sceneState(), (zk::Json{{"open", false}, {"glow", true}}));
+  EXPECT_TRUE(fruit->isRipe());
+  EXPECT_TRUE(inPan->isRipe());
+  EXPECT_EQ(fruit->picturePath(), zk::DynamicNode::cookedPicture(raw));
+  EXPECT_EQ(fruit->_myInfo->params.flag("ripe"), true);
+  EXPECT_FALSE(pan->isRipe());  // not food
+  tap(door, {50, 30});  // busy for the 0.21 s of the bump
+  EXPECT_FALSE(door->_isOpen);
+  run(0.2);  // 0.27
+  EXPECT_FALSE(door->_isMove);
+  EXPECT_NEAR(door->scale(), door->_size, 1e-5);
+  EXPECT_TRUE(heard.count(S_kitchen_oven_door::kCloseSound));
+  EXPECT_TRUE(heard.count(S_kitchen_oven::kBakeSound));
+  // The pulse: wide and low at 0.4 s into each 0.8 s.
+  run(0.2);  // 0.47: 0.4 into the bake
+  EXPECT_NEAR(oven->scaleX(), 1.05 * oven->_size, 0.01);
+  EXPECT_NEAR(oven->scaleY(), 0.95 * oven->_size, 0.01);
+  run(0.09);  // 0.56: the glow's first half second
+  EXPECT_NEAR(door->_red->opacity(), 150, 3);
+  run(2.0);  // 2.56: the three pulses are over
+  EXPECT_FALSE(oven->isBaking());
+  EXPECT_NEAR(oven->scaleX(), oven->_size, 1e-5);
+  EXPECT_FALSE(soundVolume(S_kitchen_oven::kBakeSound));
+  EXPECT_TRUE(door->_red->isVisible());  // the glow runs 3 s
+  run(0.65);  // 3.21
+  EXPECT_FALSE(door->_red->isVisible());
+  EXPECT_EQ(door->sceneState()["glow"], false);
+
+  // A shut oven sends what is dropped on it to the floor.
+  zk::DynamicNode* late = make("D_toy", 20, 20);
+  ASSERT_TRUE(dropAt(late, oven->convertToWorldSpace({50, 95})));
+  run(0.1);
+  EXPECT_EQ(late->parent(), root());
+}
+
+TEST_F(KitchenTest, OpeningTheDoorStopsTheBakeAtOnceAndABuildShowsNoGlow) {
+  openKitchen();
+  ASSERT_NE(oven, nullptr);
+  tap(door, {50, 30});
+  run(0.1);
+  tap(door, {50, 10});
+  run(1.0);
+  ASSERT_TRUE(oven->isBaking());
+  ASSERT_TRUE(soundVolume(S_kitchen_oven::kBakeSound));
+  tap(door, {50, 30});
+  EXPECT_TRUE(door->_isOpen);
+  EXPECT_FALSE(oven->isBaking());
+  EXPECT_EQ(oven->scaleX(), oven->_size);
+  EXPECT_EQ(oven->scaleY(), oven->_size);
+  EXPECT_FALSE(door->_red->isVisible());
+  run(0.02);
+  EXPECT_FALSE(soundVolume(S_kitchen_oven::kBakeSound));
+
+  // Left open, built open: the open picture, no sound, takes items.
+  heard.clear();
+  openKitchen();
+  run(0.2);
+  ASSERT_NE(door, nullptr);
+  EXPECT_TRUE(door->_isOpen);
+  EXPECT_TRUE(oven->_isOpen);
+  EXPECT_EQ(door->picturePath(), S_kitchen_oven_door::kOpen);
+  EXPECT_EQ(heard.count(S_kitchen_oven_door::kOpenSound), 0u);
+  // Shut and left mid-bake, built shut: no glow, no bake, drops to the floor.
+  tap(door, {50, 10});
+  run(0.5);
+  ASSERT_TRUE(oven->isBaking());
+  heard.clear();
+  openKitchen();
+  run(0.5);
+  EXPECT_FALSE(door->_isOpen);
+  EXPECT_FALSE(oven->_isOpen);
+  EXPECT_FALSE(oven->isBaking());
+  EXPECT_FALSE(door->_red->isVisible());
+  EXPECT_EQ(heard.count(S_kitchen_oven::kBakeSound), 0u);
+  zk::DynamicNode* item = make("D_toy", 20, 20);
+  ASSERT_TRUE(dropAt(item, oven->convertToWorldSpace({50, 95})));
+  run(0.1);
+  EXPECT_EQ(item->parent(), root());
+}
+
+TEST_F(KitchenTest, CookedFoodIsBuiltCookedAgain) {
+  auto* fruitEntry = entryOf("S_kitchen_oven");
+  ASSERT_NE(fruitEntry, nullptr);
+  openKitchen();
+  tap(door, {50, 30});
+  run(0.1);
+  tap(door, {50, 10});
+  run(0.2);
+  zk::DynamicNode* food = nullptr;
+  for (auto& c : oven->children())
+    if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get()); d && d->offersRipening()) food = d;
+  ASSERT_NE(food, nullptr);
+  ASSERT_TRUE(food->isRipe());
+  const std::string name = food->_name, cooked = food->picturePath();
+  openKitchen();
+  zk::DynamicNode* again = nullptr;
+  for (auto& c : oven->children())
+    if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get()); d && d->offersRipening()) again = d;
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->isRipe());
+  EXPECT_EQ(again->picturePath(), cooked);
+}
+
+TEST_F(KitchenTest, ADoorOffAnOvenOpensAndShutsAndNothingBakes) {
+  openKitchen();
+  auto obj = zk::OrviTool.loadUI(zk::LayoutEntry::make("S_kitchen_oven_door", {{"position", {1000, 500}}, {"isOpen", 3}}), root());
+  auto* stray = dynamic_cast<S_kitchen_oven_door*>(obj.get());
+  ASSERT_NE(stray, nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("S_kitchen_oven_door: isOpen"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("not on an oven"), std::string::npos) << errors[1];
+  EXPECT_FALSE(stray->_isOpen);
+  tap(stray, {50, 30});
+  EXPECT_TRUE(stray->_isOpen);
+  tap(stray, {50, 10});
+  run(0.3);
+  EXPECT_FALSE(stray->_isOpen);
+  EXPECT_TRUE(stray->_red->isVisible());  // it glows; there is no oven to bake
+  EXPECT_FALSE(oven->isBaking());
 }
 
 }  // namespace

@@ -121,13 +121,7 @@ void S_baseSink::stopFloat() {
 }
 
 void S_baseSink::nodeFloatingAct(int index, zk::DynamicNode* node) {
-  if (!node) return;
-  const float dir = index % 2 == 1 ? 1.f : -1.f;
-  auto& rnd = eng::engine();
-  const float d = static_cast<float>(rnd.randomInt(20, 40)) / 10.f;
-  const double t = static_cast<double>(rnd.randomInt(50, 60)) / 100.0;
-  node->_moveAct = eng::A.at(node, eng::A.line({{"moveBy", t, eng::Vec2{-d * dir, -dir}}, {"moveBy", t, eng::Vec2{d * dir, dir}}}));
-  node->dirtyFadeOut();
+  if (node) node->floatOnce(index);
 }
 
 void S_baseSink::cupFullWater() {

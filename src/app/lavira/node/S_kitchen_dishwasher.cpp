@@ -168,14 +168,7 @@ void S_kitchen_dishwasher::nodeFloating() {
 }
 
 void S_kitchen_dishwasher::nodeFloatingAct(int index, zk::SceneObject* node) {
-  auto* item = dynamic_cast<zk::DynamicNode*>(node);
-  if (!item) return;
-  const float dir = index % 2 == 1 ? 1.f : -1.f;
-  auto& eng = eng::engine();
-  const float d = static_cast<float>(eng.randomInt(20, 40)) / 10.f;
-  const double t = static_cast<double>(eng.randomInt(50, 60)) / 100.0;
-  item->_moveAct = item->line({{"moveBy", t, eng::Vec2{-d * dir, -dir}}, {"moveBy", t, eng::Vec2{d * dir, dir}}});
-  item->dirtyFadeOut();
+  if (auto* item = dynamic_cast<zk::DynamicNode*>(node)) item->floatOnce(index);
 }
 
 void S_kitchen_dishwasher::stopFloat() { _floatAct.stop(); }
