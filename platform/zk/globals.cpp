@@ -15,6 +15,7 @@
 
 namespace zk {
 
+float Y_FACTOR = 768.f / 640;
 ScreenSizes V;
 
 void ScreenSizes::set(eng::Size size) {
@@ -28,6 +29,7 @@ void ScreenSizes::set(eng::Size size) {
   w_2 = w / 2;
   h_2 = h / 2;
   fullSize = size;
+  Y_FACTOR = h / 640;
   eng::setDesignSize(size);
 }
 

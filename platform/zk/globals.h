@@ -36,6 +36,8 @@ struct ScreenSizes {
   void reset() { set({1024, 768}); }
 };
 extern ScreenSizes V;
+// The screen's height over 640 (host global), set with V.
+extern float Y_FACTOR;
 
 // D: pictures and the running scene.
 struct DisplayApi {

@@ -35,6 +35,8 @@ void fit(eng::Sprite& part, float w, float h) {
   part.setScale(cs.width > 0 ? w / cs.width : 1, cs.height > 0 ? h / cs.height : 1);
 }
 
+constexpr float kLegShare = 0.38f;  // of the character's height
+
 enum Part { Body, LeftHand, RightHand, Head, LeftLeg, RightLeg, PartCount };
 constexpr const char* kPartNames[] = {"body", "hand", "hand", "head", "leg", "leg"};
 constexpr const char* kPartPictures[] = {"body", "hand", "hand", "head", "leg", "leg"};
@@ -105,7 +107,7 @@ void RoleNode::build() {
 
 void RoleNode::layoutParts() {
   const float w = contentSize().width, h = contentSize().height;
-  const float legH = h * 0.38f, bodyH = h * 0.37f, headD = std::min(w * 0.8f, h * 0.3f);
+  const float legH = h * kLegShare, bodyH = h * 0.37f, headD = std::min(w * 0.8f, h * 0.3f);
   auto& body = *_partNode[Body];
   fit(body, w * 0.7f, bodyH);
   body.setAnchorPoint({0.5f, 0}).setPosition(w / 2, legH);
@@ -129,7 +131,7 @@ void RoleNode::setPose(Pose p) {
   walk_.stop();
   layoutParts();
   const float w = contentSize().width, h = contentSize().height;
-  const float legH = h * 0.38f;
+  const float legH = h * kLegShare;
   auto lift = [&](float dy) {
     for (int i : {Body, Head, LeftHand, RightHand}) {
       auto& part = *_partNode[i];
@@ -172,9 +174,21 @@ void RoleNode::setPose(Pose p) {
     }
   }
   pose_ = p;
+  switch (p) {
+    case Pose::Stand:
+    case Pose::Walk: _status = kStanding; break;
+    case Pose::Sit: _status = kSitting; break;
+    case Pose::Lie: _status = kLying; break;
+    case Pose::Sleep: _status = kSleeping; break;
+    case Pose::Bathe: _status = kBathing; break;
+  }
 }
 
-void RoleNode::sitAction() { setPose(Pose::Sit); }
+float RoleNode::sitAction() {
+  setPose(Pose::Sit);
+  // The seat is the body's bottom, which the sitting pose lowers to 0.45 of the legs' height.
+  return contentSize().height * kLegShare * 0.45f * _size;
+}
 
 float RoleNode::lieAction() {
   setPose(Pose::Lie);

@@ -34,11 +34,14 @@ class RoleNode : public MovableNode {
   std::string bodyKind() const { return _categoryName; }
   bool isBaby() const { return _categoryName == "baby"; }
 
-  // Poses.
-  void sitAction();
+  // Poses. `_status` follows them: 1 standing (also walking), 2 sitting, 3 lying, 4 sleeping,
+  // 5 bathing.
+  static constexpr int kStanding = 1, kSitting = 2, kLying = 3, kSleeping = 4, kBathing = 5;
+  // Sitting pose; returns the height of the seat above the character's bottom at its _size.
+  float sitAction();
   float lieAction();  // lying pose; returns the y correction of the lying body
   void play_sleep();
-  void recovery();    // stand up
+  void recovery();    // stand up: every part, the legs too, at its standing place, rotation 0
   void walkAction(bool fast = false, bool turn = false);
   void stopwalkAction(const void* unused = nullptr, bool turn = false);
   void showHair();
@@ -52,6 +55,10 @@ class RoleNode : public MovableNode {
   // 1 or 4 (the bath outfit 39), 2 or 3 (outfit 40): the entry's `sex`, else lvMother 1, others
   // 2. A `sex` outside 1-4 is reported once and the default used.
   int getRoleSex() const;
+  int _sleepTag = 0;    // the kids' bed place it sleeps on: 1 left, 2 right, 0 none
+  int _sleepIndex = 0;  // the parents' bed slot it sleeps in: 1, 2, 0 none
+  // Hair parts a holder may hide (the puppets have none).
+  std::vector<std::shared_ptr<eng::Sprite>> _hairs;
   bool _isSpecialRole = false;  // entry `isSpecialRole`: keeps its own clothes
   // The clothes the character wears: an item "D_clothes" on the character itself (held items are
   // in the hands), saved as its child without a hand.

@@ -3,6 +3,8 @@
 // together; a finger held across waits; popup targets; and the dump's scene section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 
@@ -42,10 +44,11 @@ class ScriptedTest : public FloorChangeTest {
     floorList(floor).push_back(zk::LayoutEntry::make(
         "D_toy", {{"tag", tag}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}, {"z", z}, {"size", size}}));
   }
-  // A plain fixed object drawn over the test items (a 64-unit square picture).
+  // A plain fixed object drawn over the test items (a 64-unit square picture): a kind that has
+  // no class, so it takes no drops.
   static void cover(int floor, int tag, eng::Vec2 at, int z) {
     floorList(floor).push_back(
-        zk::LayoutEntry::make("S_chair", {{"tag", tag}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}, {"z", z}}));
+        zk::LayoutEntry::make("S_plain_cover", {{"tag", tag}, {"position", {at.x, at.y}}, {"anchor", {0.5, 0}}, {"z", z}}));
   }
 
   // The scene section's entry for an item or character.
@@ -74,6 +77,9 @@ class Selectors : public ScriptedTest, public ::testing::WithParamInterface<Sele
 TEST_P(Selectors, ReachTheNamedObjectOrFailWithTheLine) {
   const SelectorCase& c = GetParam();
   const int f = c.floor;
+  // The upper floor's makeup chair stands where the toys are dropped, and would take them.
+  auto& list = floorList(f);
+  list.erase(std::remove_if(list.begin(), list.end(), [](const zk::EntryPtr& e) { return e->node == "S_chair"; }), list.end());
   // Overlapping items: 92 lies over the middle of 91.
   item(f, 91, {900, 300}, 5001);
   item(f, 92, {930, 300}, 5002);

@@ -76,6 +76,9 @@ TEST_F(WaterToiletTest, DropsInTheirOrder) {
       if (*c.roleName) e->params.set("name", c.roleName);
       node = dynamic_cast<zk::MovableNode*>(zk::OrviTool.loadUI(e, root()).get());
       zk::OrviTool.saveData(node);
+      // A character's status follows its pose: one that is not standing sits.
+      if (c.roleStatus != 1)
+        if (auto* r = dynamic_cast<zk::RoleNode*>(node)) r->sitAction();
     } else {
       node = makeItem(c.kind, c.size.x, c.size.y, {2900, 330});
     }

@@ -1,5 +1,7 @@
 #include "app/lavira/node/S_desk6.h"
 
+#include "app/lavira/node/S_chair1.h"
+
 namespace lavira {
 
 namespace {
@@ -25,6 +27,21 @@ void S_desk6::onRender() {
   SurfaceNode::onRender();
   _surface.tops.front().poly = {{398, 142}, {460, 183}, {464, 237}, {399, 282}, {282, 301},
                                 {184, 285}, {114, 247}, {101, 195}, {176, 141}, {283, 122}};
+}
+
+zk::DropAnswer S_desk6::staticJudgeNode(zk::SceneObject* node) {
+  if (node && node->isRole()) {
+    const eng::Vec2 p = node->dropPoint();
+    for (auto& c : children()) {
+      auto* chair = dynamic_cast<S_chair1*>(c.get());
+      if (chair && c->localZOrder() < 0 && chair->getInteractiveBox().contains(p)) {
+        const zk::DropAnswer a = surface::handOver(*chair, node);
+        if (!zk::refused(a)) return a;
+        break;  // the chair had it already in this release: the table's own rule
+      }
+    }
+  }
+  return SurfaceNode::staticJudgeNode(node);
 }
 
 ZK_REGISTER_KIND(S_desk6);

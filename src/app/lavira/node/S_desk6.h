@@ -1,6 +1,6 @@
 // S_desk6: the dining table. Items stand on its top (a polygon, footprint fitting); what it does
 // not take is dropped again at a fixed height in front of it, or sent to a free floor point
-// beyond its ends.
+// beyond its ends. Drawn over its front chairs, it hands them the characters dropped on them.
 #pragma once
 
 #include "app/lavira/node/Surface.h"
@@ -21,6 +21,8 @@ class S_desk6 : public surface::SurfaceNode {
   void onRender() override;
   void loadOther() override {}
   void onEnterTransitionFinish() override {}
+  // A character dropped where a chair drawn behind the table shows is that chair's to judge.
+  zk::DropAnswer staticJudgeNode(zk::SceneObject* node) override;
 };
 
 }  // namespace lavira

@@ -8,6 +8,7 @@
 #include "zk/main_layer_base.h"
 #include "zk/movable_node.h"
 #include "zk/orvi_tool.h"
+#include "zk/role_node.h"
 #include "zk/tool.h"
 
 namespace lavira::surface {
@@ -128,6 +129,13 @@ void placeFloor(zk::StaticNode& object, zk::SceneObject* node, float disy, bool 
     const eng::Vec2 corner = object.convertToNodeSpace({box.maxX(), box.minY()});
     if (corner.x > object.contentSize().width + *rule.wallReach) p.y = rule.wallY;
   }
+  if (rule.sideDrop) {
+    const eng::Rect box = node->boundingBoxWithChildren();
+    const eng::Vec2 left = object.convertToNodeSpace({box.minX(), box.minY()});
+    const eng::Vec2 right = object.convertToNodeSpace({box.maxX(), box.minY()});
+    if ((left.x < 0 && left.y > 0) || (right.x > object.contentSize().width && right.y > 0))
+      p.y = std::max(0.f, p.y - left.y);
+  }
   m->placeFloor(p);
 }
 
@@ -145,13 +153,25 @@ void placeFixPos(zk::StaticNode& object, zk::SceneObject* node, float height) {
   m->placeStaticNode(node->dropPoint());
 }
 
-eng::Vec2 anchorOffsetAt(const eng::Node& node, float scale, float angle) {
-  const eng::Size size = node.contentSize();
-  const eng::Vec2 v = node.anchorPointInPoints() - eng::Vec2{size.width * 0.5f, 0};
+namespace {
+// The offset from a point of the node's own box (`from`, in its content space) to its anchor,
+// in its parent's space, at `scale` and `angle`.
+eng::Vec2 offsetAt(const eng::Node& node, eng::Vec2 from, float scale, float angle) {
+  const eng::Vec2 v = node.anchorPointInPoints() - from;
   // The node's own transform as it will be: scale and rotation (clockwise degrees), no skew.
   const float rad = -angle * 3.14159265358979f / 180.f;
   const float cr = std::cos(rad), sr = std::sin(rad);
   return {scale * (cr * v.x - sr * v.y), scale * (sr * v.x + cr * v.y)};
+}
+}  // namespace
+
+eng::Vec2 anchorOffsetAt(const eng::Node& node, float scale, float angle) {
+  return offsetAt(node, {node.contentSize().width * 0.5f, 0}, scale, angle);
+}
+
+eng::Vec2 centreOffsetAt(const eng::Node& node, float scale, float angle) {
+  const eng::Size size = node.contentSize();
+  return offsetAt(node, {size.width * 0.5f, size.height * 0.5f}, scale, angle);
 }
 
 void placeOnTop(zk::StaticNode& holder, zk::SceneObject* item, eng::Vec2 bottom, const PlaceRule& rule) {
@@ -160,10 +180,23 @@ void placeOnTop(zk::StaticNode& holder, zk::SceneObject* item, eng::Vec2 bottom,
   zk::PlaceOptions o;
   if (rule.size) o.size = *rule.size * item->_size;
   o.high = rule.high;
-  // Measured at the scale the item will have in the holder, not the one it was dragged at.
-  o.pos = bottom + anchorOffsetAt(*item, o.size.value_or(item->_size), m->_angle);
+  o.angle = rule.angle;
+  // Measured at the scale and angle the item will have in the holder, not the dragged ones.
+  const float scale = o.size.value_or(item->_size), angle = rule.angle.value_or(m->_angle);
+  o.pos = bottom + (rule.fromCentre ? centreOffsetAt(*item, scale, angle) : anchorOffsetAt(*item, scale, angle));
   if (rule.z) o.z = rule.z(bottom, *o.pos);
   m->placeNode(&holder, o);
+}
+
+void seatRole(zk::StaticNode& holder, zk::RoleNode* role, eng::Vec2 seatPoint, const PlaceRule& rule) {
+  if (!role) return;
+  const float seat = role->sitAction();
+  placeOnTop(holder, role, {seatPoint.x, seatPoint.y - seat}, rule);
+}
+
+zk::DropAnswer handOver(zk::StaticNode& target, zk::SceneObject* node) {
+  if (!node) return zk::DropAnswer::Refused;
+  return target.staticJudgeNode(node);
 }
 
 eng::Vec2 dropPointIn(const eng::Node& object, const zk::SceneObject& node) {
@@ -189,6 +222,7 @@ Drop measure(zk::StaticNode& holder, const Surface& surface, zk::SceneObject* no
   d.w = box.size.width;
   d.h = box.size.height;
   d.p = holder.convertToNodeSpace({box.midX(), box.minY()});
+  d.whole = node->boundingBoxWithChildren().size;
   return d;
 }
 
@@ -197,6 +231,7 @@ bool takes(const Surface& surface, const Drop& drop) {
   if (!node || !node->isItem() || !dynamic_cast<zk::MovableNode*>(node)) return false;
   const Limits& l = surface.limits;
   if (!l.only.empty() && !contains(l.only, node->_categoryName)) return false;
+  if (contains(l.never, node->_categoryName)) return false;
   if (!contains(l.anySize, node->_categoryName)) {
     const bool fits = l.below ? drop.w < l.maxWidth && drop.h < l.maxHeight : drop.w <= l.maxWidth && drop.h <= l.maxHeight;
     if (!fits) return false;
@@ -204,20 +239,30 @@ bool takes(const Surface& surface, const Drop& drop) {
   return !surface.accepts || surface.accepts(drop);
 }
 
+namespace {
+bool serves(const Top& top, const Drop& drop) { return drop.p.x < top.untilX && (!top.serves || top.serves(drop)); }
+const Top* topFor(const Surface& surface, const Drop& drop) {
+  for (const Top& top : surface.tops)
+    if (serves(top, drop)) return &top;
+  return nullptr;
+}
+}  // namespace
+
 std::optional<eng::Vec2> pointOnTop(const Surface& surface, const Drop& drop) {
-  for (const Top& top : surface.tops) {
-    if (!(drop.p.x < top.untilX)) continue;
-    eng::Vec2 p = drop.p;
-    const Rect& r = top.rect;
-    std::optional<float> minX, maxX, maxY = r.top;
-    if (r.left) minX = *r.left + drop.w / 2;
-    if (r.right) maxX = (r.rightFromWidth ? drop.width - *r.right : *r.right) - drop.w / 2;
-    if (maxY && r.topLessHalfHeight) *maxY -= drop.h / 2;
-    zk::Tool.limitNodePos(p, minX, maxX, r.bottom, maxY);
-    if (!top.poly.empty() && !judgeInside(top.poly, drop.w, p)) return std::nullopt;
-    return p;
-  }
-  return std::nullopt;
+  const Top* top = topFor(surface, drop);
+  return top ? pointOn(*top, drop) : std::nullopt;
+}
+
+std::optional<eng::Vec2> pointOn(const Top& top, const Drop& drop) {
+  eng::Vec2 p = drop.p;
+  const Rect& r = top.rect;
+  std::optional<float> minX, maxX, maxY = r.top;
+  if (r.left) minX = *r.left + drop.w / 2;
+  if (r.right) maxX = (r.rightFromWidth ? drop.width - *r.right : *r.right) - drop.w / 2;
+  if (maxY && r.topLessHalfHeight) *maxY -= drop.h / 2;
+  zk::Tool.limitNodePos(p, minX, maxX, r.bottom, maxY);
+  if (!top.poly.empty() && !judgeInside(top.poly, drop.w, p)) return std::nullopt;
+  return p;
 }
 
 zk::DropAnswer applyRest(zk::StaticNode& holder, const Surface& surface, const Drop& drop, const Rest& rest) {
@@ -241,6 +286,13 @@ zk::DropAnswer applyRest(zk::StaticNode& holder, const Surface& surface, const D
       if (!parentHolder) return zk::DropAnswer::Refused;  // hung on nothing that could answer
       return parentHolder->staticJudgeNode(node);
     }
+    case Rest::Way::ParentFloor: {
+      static bool unused = false;
+      auto* self = dynamic_cast<SurfaceNode*>(&holder);
+      zk::StaticNode* counter = parentHolder(holder, self ? self->_parentReported : unused, "its floor placement");
+      (counter ? *counter : holder).placeFloor(node);
+      return zk::DropAnswer::Taken;
+    }
   }
   return zk::DropAnswer::Refused;
 }
@@ -249,9 +301,11 @@ zk::DropAnswer judge(zk::StaticNode& holder, const Surface& surface, zk::SceneOb
   if (!node) return zk::DropAnswer::Refused;
   const Drop drop = measure(holder, surface, node);
   if (surface.counts && !surface.counts(drop)) return zk::DropAnswer::Refused;
-  if (takes(surface, drop)) {
-    if (auto p = pointOnTop(surface, drop)) {
-      placeOnTop(holder, node, *p, surface.place);
+  if (const Top* top = takes(surface, drop) ? topFor(surface, drop) : nullptr) {
+    if (auto p = pointOn(*top, drop)) {
+      PlaceRule rule = surface.place;
+      if (top->z) rule.z = top->z;
+      placeOnTop(holder, node, *p, rule);
       return zk::DropAnswer::Taken;
     }
   }
@@ -263,6 +317,22 @@ int itemCount(const eng::Node& holder) {
   for (auto& c : holder.children())
     if (auto* o = dynamic_cast<const zk::SceneObject*>(c.get()); o && o->isItem()) ++n;
   return n;
+}
+
+std::vector<zk::RoleNode*> rolesIn(const eng::Node& holder) {
+  std::vector<zk::RoleNode*> out;
+  for (auto& c : holder.children())
+    if (auto* r = dynamic_cast<zk::RoleNode*>(c.get())) out.push_back(r);
+  return out;
+}
+
+zk::StaticNode* parentHolder(const zk::StaticNode& holder, bool& reported, const char* what) {
+  auto* p = dynamic_cast<zk::StaticNode*>(holder.parentObject());
+  if (!p && !reported) {
+    reported = true;
+    eng::engine().reportError(holder.kind() + " " + holder._name + ": no object above it for " + what + "; its own used");
+  }
+  return p;
 }
 
 // --- SurfaceNode ---------------------------------------------------------------------------

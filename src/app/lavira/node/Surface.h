@@ -55,6 +55,9 @@ struct FloorRule {
   std::optional<float> fixedLowering;   // in front: lowered by this many units, not at random
   std::optional<float> wallReach;       // a node reaching this far past the object's right edge...
   float wallY = 0;                      // ...lands at this floor y
+  // A node reaching out past either side, its corner there above the object's bottom, is
+  // lowered by its left corner's height (not below floor y 0): the parents' bed by the walls.
+  bool sideDrop = false;
 };
 
 // Floor placement in front of `object`: the node (scaled to _size x TOLVEN_BG_SCALE2) gets its
@@ -72,6 +75,8 @@ void placeFixPos(zk::StaticNode& object, zk::SceneObject* node, float height);
 struct PlaceRule {
   std::optional<float> size;  // absolute scale, times the item's _size; default: its _size
   std::optional<float> high;  // lands from this far above
+  std::optional<float> angle; // turned to this (degrees), kept by the node
+  bool fromCentre = false;    // the point is the node's centre, not its bottom centre
   // z in the holder from the item's bottom centre and its final position; default: kept.
   std::function<int(eng::Vec2 bottom, eng::Vec2 position)> z;
 };
@@ -79,6 +84,19 @@ struct PlaceRule {
 // An item put on a holder's top with its bottom centre at `bottom` (the holder's space): its
 // placeNode with the position of its anchor at the scale it will have there.
 void placeOnTop(zk::StaticNode& holder, zk::SceneObject* item, eng::Vec2 bottom, const PlaceRule& rule = {});
+
+// A standing character seated on `holder`: its sitting pose, then its bottom the pose's seat
+// height below `seatPoint` (the holder's space), so the seat it sits on is the point.
+void seatRole(zk::StaticNode& holder, zk::RoleNode* role, eng::Vec2 seatPoint, const PlaceRule& rule = {});
+
+// A node handed straight to `target` by the object that was offered it (not through the drag
+// system): the target's answer, or Refused, the target not asked, when it already had the node
+// in the same release (it re-dropped it, or was offered it): a chain that comes back then ends
+// on the floor.
+zk::DropAnswer handOver(zk::StaticNode& target, zk::SceneObject* node);
+
+// The offset from the node's centre to its anchor, in its parent's space, at `scale` and `angle`.
+eng::Vec2 centreOffsetAt(const eng::Node& node, float scale, float angle);
 
 // The offset from the node's bottom centre to its anchor, in its parent's space, as it would be
 // at `scale` and `angle` (degrees).
@@ -99,6 +117,7 @@ struct Drop {
   float w = 0, h = 0;  // the measured box's size, world units used unchanged in the holder's space
   eng::Vec2 p;         // the box's bottom centre in the holder's space
   float width = 0;     // the holder's own width
+  eng::Size whole;     // the node's bounding box including children (the cupboards' W, H)
 };
 
 // Where an item's bottom centre may stand on a rectangle: x from left + w/2 to right - w/2, y
@@ -116,6 +135,10 @@ struct Top {
   Rect rect;
   Polygon poly;
   float untilX = kNoLimit;
+  // Further, optional: the drops it serves (the beds' zones); the z items get there, in place
+  // of the surface's.
+  std::function<bool(const Drop&)> serves;
+  std::function<int(eng::Vec2 bottom, eng::Vec2 position)> z;
 };
 
 // Which items a surface takes; the others are "the rest".
@@ -124,11 +147,12 @@ struct Limits {
   bool below = false;                                // ...or, set, strictly smaller
   std::vector<std::string> only;                     // these categories alone ("d_clothes")
   std::vector<std::string> anySize;                  // past the size limits ("d_toy")
+  std::vector<std::string> never;                    // these categories refused ("d_plant_pot2")
 };
 
 // What happens to a node the surface does not take.
 struct Rest {
-  enum class Way { Floor, Redrop, OwnFloor, Refuse, Parent } way = Way::Refuse;
+  enum class Way { Floor, Redrop, OwnFloor, Refuse, Parent, ParentFloor } way = Way::Refuse;
   float disy = 0;             // Floor: the landing line above the holder's bottom (world units)
   bool behind = false;        // Floor: may stand behind, a free floor point
   bool resetScale = false;    // Refuse: the node is shown at its own scale again
@@ -138,6 +162,8 @@ struct Rest {
   static Rest ownFloor() { return {Way::OwnFloor}; }   // the node's own placeFloor, no point
   static Rest refuse(bool resetScale = false) { return {Way::Refuse, 0, false, resetScale}; }
   static Rest parent() { return {Way::Parent}; }       // the parent object's answer
+  // The parent object's placeFloor(node) (a cupboard's counter); none: the holder's own.
+  static Rest parentFloor() { return {Way::ParentFloor}; }
 };
 
 struct Surface {
@@ -171,8 +197,16 @@ zk::DropAnswer applyRest(zk::StaticNode& holder, const Surface& surface, const D
 // The one judge: a drop on a holding surface, from the measure to the answer.
 zk::DropAnswer judge(zk::StaticNode& holder, const Surface& surface, zk::SceneObject* node);
 
+// Where the item goes on one top, from the drop; none when the top's outline refuses it.
+std::optional<eng::Vec2> pointOn(const Top& top, const Drop& drop);
+
 // Items standing directly in `holder`.
 int itemCount(const eng::Node& holder);
+// Characters standing directly in `holder`.
+std::vector<zk::RoleNode*> rolesIn(const eng::Node& holder);
+// The holder's parent object as a fixed object, or null. Without one, reported once per holder
+// (`reported` is the holder's flag), naming `what` the holder wanted of it.
+zk::StaticNode* parentHolder(const zk::StaticNode& holder, bool& reported, const char* what);
 
 // --- a fixed object that is a holding surface ---------------------------------------------
 
@@ -192,6 +226,8 @@ class SurfaceNode : public zk::StaticNode {
   eng::Vec2 dirOffset(int dir, eng::Vec2 centerPos, eng::Vec2 leftPos, eng::Vec2 rightPos) const;
   // {"items": n}
   zk::Json sceneState() const override;
+
+  bool _parentReported = false;  // a holder with no parent object to hand drops to, reported
 };
 
 }  // namespace lavira::surface
