@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lavira/node/S_hanger.h"
+#include "app/lavira/node/S_hanging_machine.h"
 #include "app/lavira/node/S_laundryButton.h"
 #include "app/lavira/node/S_laundryDoor.h"
 #include "app/lavira/node/S_laundryMachine.h"
@@ -404,6 +406,291 @@ TEST_F(LaundryTest, AMachineWithoutItsPartnerShakesAlone) {
   advance(0.01);
   EXPECT_FALSE(w->shaking());
   EXPECT_FLOAT_EQ(w->rotation(), 0);
+}
+
+}  // namespace
+
+// --- Hangers and the garment steamer -----------------------------------------------------------
+
+namespace {
+
+using lavira::S_hanger;
+using lavira::S_hanging_machine;
+
+constexpr float kSteamerX = 871;
+
+class HangingTest : public LaundryTest {
+ protected:
+  // Two hangers of their own high on a wall (no wardrobe about them), one holding clothes, and
+  // the floor opened around them.
+  void openHangers() {
+    floorList(2).push_back(zk::LayoutEntry::make("S_hanger", {{"position", {1300, 640}}, {"name", "emptyHanger"}}));
+    floorList(2).push_back(zk::LayoutEntry::make(
+        "S_hanger", {{"position", {1400, 640}}, {"name", "fullHanger"}},
+        {zk::LayoutEntry::make("D_clothes", {{"position", {22.9, 18}}, {"tag", 70}, {"z", 1}, {"name", "hung"}})}));
+    zk::V.set({1024, 744});
+    openAt(2, 1350);
+    empty_ = named<S_hanger>("emptyHanger");
+    full_ = named<S_hanger>("fullHanger");
+    // Small enough to leave the full hanger's hook free for a finger.
+    if (auto* hung = named<zk::DynamicNode>("hung")) hung->setContentSize({10, 10});
+  }
+  S_hanging_machine* openSteamer() {
+    zk::V.set({1024, 744});
+    openAt(2, kSteamerX);
+    return firstOf<S_hanging_machine>();
+  }
+  // A finger goes down on the steamer at a point of its own space, away from its clothes.
+  void grab(S_hanging_machine* s, Vec2 local = {80, 40}) {
+    eng::touches().began(3, s->convertToWorldSpace(local));
+    eng::engine().step();
+  }
+  // Grabs and waits out the squash, so its space is its own again.
+  void grabStill(S_hanging_machine* s) {
+    grab(s);
+    advance(0.2);
+  }
+  void moveTo(S_hanging_machine* s, Vec2 local) {
+    eng::touches().moved(3, s->convertToWorldSpace(local));
+    eng::engine().step();
+  }
+  void letGo(S_hanging_machine* s) {
+    eng::touches().ended(3, s->convertToWorldSpace({80, 40}));
+    eng::engine().step();
+  }
+  // Picks a node up and lets go with its top centre at a world point.
+  void releaseTopAt(zk::DynamicNode* node, Vec2 world) {
+    ASSERT_TRUE(pickUp(node));
+    release(node, node->dropPoint() + (world - node->topCentreWorld()));
+    eng::engine().step();
+  }
+  S_hanger* empty_ = nullptr;
+  S_hanger* full_ = nullptr;
+};
+
+TEST_F(HangingTest, TapsRattleHangersAndSwingOnlyAnEmptyOne) {
+  openHangers();
+  ASSERT_NE(empty_, nullptr);
+  ASSERT_NE(full_, nullptr);
+  EXPECT_EQ(empty_->anchorPoint(), Vec2(0.5f, 1));
+  EXPECT_TRUE(full_->_ignoreDetect);  // holds its clothes since the entry transition
+  EXPECT_EQ(full_->sceneState(), zk::Json({{"holds", "D_clothes#70"}}));
+  tap(empty_);
+  advance(0.1);
+  EXPECT_EQ(playing("sfx26101003").size(), 1u);
+  EXPECT_NE(empty_->rotation(), 0);
+  advance(1.5);
+  EXPECT_FLOAT_EQ(empty_->rotation(), 0);  // settles where it was
+  tap(full_, full_->convertToWorldSpace({5, 25}));  // beside its clothes
+  advance(0.1);
+  EXPECT_FALSE(playing("sfx26101003").empty());
+  EXPECT_FLOAT_EQ(full_->rotation(), 0);
+}
+
+TEST_F(HangingTest, ClothesReleasedNearAFreeHangerHangThemselvesAndOthersAreFoldedAndRefused) {
+  openHangers();
+  ASSERT_NE(empty_, nullptr);
+  auto* shirt = makeClothes({1250, 250});
+  shirt->setNodeStatus(2);
+  // Near the full hanger's point: it holds one already, so the shirt falls to the floor.
+  releaseTopAt(shirt, full_->clothesPointWorld() + Vec2{10, 0});
+  EXPECT_EQ(shirt->parent(), root());
+  shirt->placeFloor(Vec2{1250, 250});
+  // Near the free one: it hangs there, spread out, and is saved there.
+  releaseTopAt(shirt, empty_->clothesPointWorld() + Vec2{30, -40});
+  ASSERT_EQ(shirt->parent(), empty_);
+  advance(0.3);
+  EXPECT_EQ(shirt->position(), Vec2(22.9f, 18));
+  EXPECT_EQ(shirt->localZOrder(), 1);
+  EXPECT_EQ(shirt->_status, 1);
+  EXPECT_TRUE(empty_->_ignoreDetect);
+  EXPECT_TRUE(savedOn(shirt, empty_));
+  EXPECT_FALSE(playing("sfx26102045").empty());
+
+  // Taken off: the hanger takes drops again and swings.
+  ASSERT_TRUE(pickUp(shirt));
+  EXPECT_FALSE(empty_->_ignoreDetect);
+  EXPECT_FALSE(shirt->_ignoreDetect);
+  eng::engine().step();
+  EXPECT_NE(empty_->rotation(), 0);
+  release(shirt, root()->convertToWorldSpace({1350, 120}));
+  advance(1.5);
+
+  // Dropped on the hanger with its top far above the point: folded and refused.
+  auto* coat = makeItem("D_clothes", 40, 160, {1250, 250});
+  ASSERT_TRUE(dropAt(coat, empty_->convertToWorldSpace({22.9f, 5})));
+  eng::engine().step();
+  EXPECT_NE(coat->parent(), empty_);
+  EXPECT_EQ(coat->_status, 2);
+  EXPECT_EQ(coat->_myInfo->params.integer("status"), 2);
+}
+
+TEST_F(HangingTest, TheNozzleStaysOnItsHoseAboveItsBase) {
+  S_hanging_machine* s = openSteamer();
+  ASSERT_NE(s, nullptr);
+  const Vec2 base = s->_part->position();
+  struct Row {
+    const char* what;
+    Vec2 finger;                 // in the steamer's space
+    std::optional<Vec2> nozzle;  // none: where it was
+  };
+  const Row rows[] = {
+      {"near: the finger + 20 up", base + Vec2{30, 60}, base + Vec2{30, 80}},
+      {"far: on the circle, the finger's way", base + Vec2{300, 380}, base + Vec2{300, 400} * (150 / Vec2{300, 400}.length())},
+      {"below, near: at the base's height", base + Vec2{40, -100}, base + Vec2{40, 0}},
+      {"below, far: along the base's height", base + Vec2{-200, -300}, base + Vec2{-150, 0}},
+      {"straight below, far: keeps its place", base + Vec2{0, -400}, std::nullopt},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    grabStill(s);
+    moveTo(s, {60, 200});
+    const Vec2 before = s->_nozzle->position();
+    moveTo(s, r.finger);
+    const Vec2 got = s->_nozzle->position();
+    const Vec2 want = r.nozzle ? *r.nozzle : before;
+    EXPECT_NEAR(got.x, want.x, 1e-3);
+    EXPECT_NEAR(got.y, want.y, 1e-3);
+    EXPECT_LE(got.distance(base), 150 + 1e-3);
+    EXPECT_GE(got.y, base.y - 1e-3);
+    letGo(s);
+    advance(0.5);
+  }
+}
+
+TEST_F(HangingTest, HoldingSteamsAndLettingGoPlaysTheTailAndSpringsBack) {
+  S_hanging_machine* s = openSteamer();
+  ASSERT_NE(s, nullptr);
+  const float rootX = root()->position().x;
+  const size_t kids = s->children().size();
+  grabStill(s);
+  EXPECT_TRUE(s->working());
+  ASSERT_NE(s->_particle, nullptr);
+  EXPECT_TRUE(s->_particle->isActive());
+  moveTo(s, {150, 200});
+  moveTo(s, {20, 220});
+  EXPECT_FLOAT_EQ(root()->position().x, rootX);  // the held finger does not scroll the floor
+  advance(1);
+  EXPECT_EQ(s->children().size(), kids);  // the hose is redrawn in place
+  EXPECT_EQ(s->_nozzle->children().size(), 2u);  // the two steam effects
+  EXPECT_EQ(s->_drawNode->shapeCount(), 1u);
+  ASSERT_TRUE(s->_workSnd.playing());
+  letGo(s);
+  EXPECT_FALSE(s->working());
+  EXPECT_FALSE(s->_particle->isActive());
+  EXPECT_FALSE(s->_particle2->isActive());
+  ASSERT_TRUE(s->_workSnd.position());
+  EXPECT_GE(*s->_workSnd.position(), 4.147 - 1e-6);
+  // A touch while springing back is ignored.
+  grab(s);
+  moveTo(s, {150, 150});
+  EXPECT_FALSE(s->working());
+  advance(0.35);
+  EXPECT_EQ(s->_nozzle->position(), s->_initP);
+  EXPECT_FALSE(s->_isTouch);
+  EXPECT_FALSE(s->_isBack);
+  letGo(s);
+  // The tail plays out: no jump back.
+  double last = 0;
+  while (s->_workSnd.playing()) {
+    last = *s->_workSnd.position();
+    eng::engine().step();
+    if (auto p = s->_workSnd.position()) ASSERT_GE(*p, last);
+  }
+
+  // Let go within 0.1 s: the effect plays on to its end with no loop.
+  grab(s);
+  letGo(s);
+  ASSERT_TRUE(s->_workSnd.position());
+  EXPECT_LT(*s->_workSnd.position(), 0.1);
+  advance(4.2);
+  ASSERT_TRUE(s->_workSnd.position());
+  EXPECT_GT(*s->_workSnd.position(), 4.147);
+  advance(1.5);
+  EXPECT_FALSE(s->_workSnd.playing());
+}
+
+TEST_F(HangingTest, ACancelledTouchOrLeavingTheFloorEndsTheWork) {
+  S_hanging_machine* s = openSteamer();
+  ASSERT_NE(s, nullptr);
+  grab(s);
+  moveTo(s, {150, 200});
+  eng::touches().cancelled(3);
+  eng::engine().step();
+  EXPECT_TRUE(s->_isBack);
+  advance(0.5);
+  EXPECT_FALSE(s->_isTouch);
+
+  grab(s);
+  advance(0.5);
+  openAt(1, 600);
+  EXPECT_TRUE(playing("sfx26102011").empty());
+  s = openSteamer();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->_nozzle->position(), s->_initP);
+  grab(s);
+  EXPECT_TRUE(s->working());  // the next build takes a finger at once
+}
+
+TEST_F(HangingTest, ClothesHangOnTheSteamerOnlyWhileItMayTakeThem) {
+  S_hanging_machine* s = openSteamer();
+  ASSERT_NE(s, nullptr);
+  auto held = s->_clothNode.lock();
+  ASSERT_NE(held, nullptr);
+  // Built: its top centre on the clothes point.
+  EXPECT_NEAR(s->convertToNodeSpace(held->topCentreWorld()).x, 52, 1e-3);
+  EXPECT_NEAR(s->convertToNodeSpace(held->topCentreWorld()).y, 284.7, 1e-3);
+
+  auto* shirt = makeClothes({kLaundryX + 200, 100});
+  const Vec2 point = s->clothesPointWorld();
+  shirt->setNodeStatus(1);
+  struct Row {
+    const char* what;
+    Vec2 top;  // the shirt's top centre, world
+    int status;
+    bool occupied;
+    bool can;
+  };
+  const Row rows[] = {
+      {"spread, near, free", point + Vec2{20, 30}, 1, false, true},
+      {"folded", point + Vec2{20, 30}, 2, false, false},
+      {"farther than 70", point + Vec2{60, 40}, 1, false, false},
+      {"another one hangs there", point + Vec2{20, 30}, 1, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    shirt->setNodeStatus(r.status);
+    shirt->setPosition(shirt->position() + root()->convertToNodeSpace(r.top) - root()->convertToNodeSpace(shirt->topCentreWorld()));
+    if (!r.occupied) held->removeFromParent(false);
+    EXPECT_EQ(s->canPlaceClothes(shirt), r.can);
+    if (!r.occupied) s->addChild(held, 1);
+  }
+  // The one hanging there may hang there.
+  EXPECT_TRUE(s->canPlaceClothes(held.get()));
+
+  // Released near the point while the steamer is taken: it falls; once free, it hangs.
+  releaseTopAt(shirt, point + Vec2{10, 20});
+  EXPECT_EQ(shirt->parent(), root());
+  EXPECT_EQ(shirt->_status, 2);  // the steamer it fell on folded it
+  shirt->placeFloor(Vec2{790, 100});  // between the washer and the steamer
+  shirt->setNodeStatus(1);
+  ASSERT_TRUE(dropAt(held.get(), root()->convertToWorldSpace({kSteamerX + 250, 120})));
+  advance(0.1);
+  EXPECT_EQ(s->sceneState()["holds"], false);
+  releaseTopAt(shirt, point + Vec2{10, 20});
+  ASSERT_EQ(shirt->parent(), s);
+  EXPECT_FLOAT_EQ(shirt->scale(), 1.5f);
+  EXPECT_NEAR(s->convertToNodeSpace(shirt->topCentreWorld()).y, 284.7, 1e-3);
+  EXPECT_TRUE(savedOn(shirt, s));
+  EXPECT_EQ(s->sceneState()["holds"], true);
+
+  // Dropped on the steamer (its top far from the point): folded, on the floor.
+  auto* coat = makeItem("D_clothes", 40, 40, {kLaundryX + 200, 100});
+  coat->setNodeStatus(1);
+  ASSERT_TRUE(dropAt(coat, s->convertToWorldSpace({52, 20})));
+  eng::engine().step();
+  EXPECT_EQ(coat->parent(), root());
+  EXPECT_EQ(coat->_status, 2);
 }
 
 }  // namespace
