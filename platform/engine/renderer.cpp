@@ -59,10 +59,17 @@ void Renderer::visit(Node& node, const Affine& parentWorld, const Tint& parentTi
   visitContent(node, world, t);
 }
 
+size_t firstChildInFront(const std::vector<Node::Ptr>& children) {
+  size_t i = 0;
+  while (i < children.size() && children[i]->localZOrder() < 0) ++i;
+  return i;
+}
+
 void Renderer::visitContent(Node& node, const Affine& world, const Tint& tint) {
   const auto& kids = node.children();
+  const size_t front = firstChildInFront(kids);
   size_t i = 0;
-  for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
+  for (; i < front; ++i) {
     Node::Ptr keep = kids[i];
     visit(*keep, world, tint);
   }
@@ -71,6 +78,22 @@ void Renderer::visitContent(Node& node, const Affine& world, const Tint& tint) {
     Node::Ptr keep = kids[i];
     visit(*keep, world, tint);
   }
+}
+
+namespace {
+void drawOrderOf(Node& node, float parentAlpha, const std::function<void(Node&, float)>& fn) {
+  if (!node.isVisible()) return;
+  const float alpha = parentAlpha * float(node.opacity()) / 255.0f;
+  const std::vector<Node::Ptr> kids = node.children();  // a copy: fn may change the tree
+  const size_t front = firstChildInFront(kids);
+  for (size_t i = 0; i < front; ++i) drawOrderOf(*kids[i], alpha, fn);
+  fn(node, alpha);
+  for (size_t i = front; i < kids.size(); ++i) drawOrderOf(*kids[i], alpha, fn);
+}
+}  // namespace
+
+void forEachInDrawOrder(Node& root, const std::function<void(Node& node, float alpha)>& fn) {
+  drawOrderOf(root, 1.0f, fn);
 }
 
 void Renderer::drawImage(const Image& image, const PixelRect& srcIn, const Affine& world, const Rect& dst,

@@ -129,6 +129,14 @@ class Renderer {
   std::vector<int> scratchCounts_;
 };
 
+// Index of the first of a node's children (children() order) drawn in front of its own picture.
+size_t firstChildInFront(const std::vector<Node::Ptr>& children);
+
+// Every node of `root`'s subtree in the order Renderer::visit draws it, back to front, with its
+// cascaded opacity (0-1). Hidden subtrees are left out as the renderer leaves them out; nodes
+// faded to nothing are kept with alpha 0, since faded objects still take touches and drops.
+void forEachInDrawOrder(Node& root, const std::function<void(Node& node, float alpha)>& fn);
+
 // Triangles (index triples) covering a simple polygon, by ear clipping; a fan when the polygon
 // is not simple. Used by back ends that only draw triangles.
 void triangulate(std::span<const Vec2> polygon, std::vector<int>& indices);

@@ -1,10 +1,9 @@
 #include "zk/drag.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 #include "zk/main_layer_base.h"
 #include "zk/orvi_tool.h"
 #include "zk/role_node.h"
@@ -14,89 +13,58 @@ namespace zk {
 
 namespace {
 
-// Scene objects in reverse drawing order (topmost first), skipping hidden subtrees.
-void collectTopmost(eng::Node* n, std::vector<SceneObject*>& out) {
-  if (!n->isVisible()) return;
-  const auto& kids = n->children();
-  size_t firstFront = 0;
-  while (firstFront < kids.size() && kids[firstFront]->localZOrder() < 0) ++firstFront;
-  for (size_t i = kids.size(); i > firstFront; --i) collectTopmost(kids[i - 1].get(), out);
-  if (auto* o = dynamic_cast<SceneObject*>(n)) out.push_back(o);
-  for (size_t i = firstFront; i > 0; --i) collectTopmost(kids[i - 1].get(), out);
+// Drawn nodes under `root`, topmost first, each with its cascaded opacity.
+struct Drawn {
+  eng::Node* node;
+  float alpha;
+};
+std::vector<Drawn> topmostDrawn(eng::Node* root) {
+  std::vector<Drawn> out;
+  if (!root) return out;
+  eng::forEachInDrawOrder(*root, [&](eng::Node& n, float alpha) { out.push_back({&n, alpha}); });
+  std::reverse(out.begin(), out.end());
+  return out;
 }
 
-float segmentDistance(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b, eng::Vec2* closest) {
-  eng::Vec2 ab = b - a;
-  float len2 = ab.dot(ab);
-  float t = len2 > 0 ? std::clamp((p - a).dot(ab) / len2, 0.f, 1.f) : 0.f;
-  eng::Vec2 c = a + ab * t;
-  if (closest) *closest = c;
-  return p.distance(c);
+// The scene object a drawn node belongs to: itself, or the nearest object above it under root.
+SceneObject* ownerOf(eng::Node* n, const eng::Node* root) {
+  for (; n && n != root; n = n->parent())
+    if (auto* o = dynamic_cast<SceneObject*>(n)) return o;
+  return nullptr;
 }
 
 }  // namespace
 
-int pointInPolygon(const std::vector<eng::Vec2>& poly, eng::Vec2 p, float tolerance) {
-  const size_t n = poly.size();
-  if (n < 3) return -1;
-  bool inside = false;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const eng::Vec2 a = poly[i], b = poly[j];
-    if (segmentDistance(p, a, b, nullptr) <= tolerance) return 0;
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside ? 1 : -1;
-}
-
-eng::Vec2 clampIntoPolygon(const std::vector<eng::Vec2>& poly, eng::Vec2 p) {
-  if (poly.size() < 3 || pointInPolygon(poly, p) >= 0) return p;
-  eng::Vec2 best = p;
-  float bestD = std::numeric_limits<float>::max();
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    eng::Vec2 c;
-    float d = segmentDistance(p, poly[j], poly[i], &c);
-    if (d < bestD) {
-      bestD = d;
-      best = c;
-    }
-  }
-  return best;
-}
-
-eng::Vec2 floorPointBelow(const std::vector<eng::Vec2>& poly, eng::Vec2 p) {
-  if (poly.size() < 3 || pointInPolygon(poly, p) >= 0) return p;
-  // Where the vertical line through p crosses the outline.
-  std::vector<float> ys;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    eng::Vec2 a = poly[j], b = poly[i];
-    if ((a.x <= p.x && b.x > p.x) || (b.x <= p.x && a.x > p.x))
-      ys.push_back(a.y + (p.x - a.x) * (b.y - a.y) / (b.x - a.x));
-  }
-  if (ys.size() >= 2) {
-    std::sort(ys.begin(), ys.end());
-    // The span nearest below p (or the lowest one when p is under the floor).
-    for (size_t k = ys.size(); k >= 2; k -= 2) {
-      float lo = ys[k - 2], hi = ys[k - 1];
-      if (lo <= p.y || k == 2) {
-        float margin = std::min(2.f, (hi - lo) / 2);
-        return {p.x, std::clamp(p.y, lo + margin, hi - margin)};
-      }
-    }
-  }
-  return clampIntoPolygon(poly, p);
+std::vector<SceneObject*> DragSystem::topmostFirst(eng::Node* root) {
+  std::vector<SceneObject*> out;
+  for (const Drawn& d : topmostDrawn(root))
+    if (auto* o = dynamic_cast<SceneObject*>(d.node)) out.push_back(o);
+  return out;
 }
 
 SceneObject* DragSystem::topmostAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept) {
-  if (!root) return nullptr;
-  std::vector<SceneObject*> order;
-  collectTopmost(root, order);
-  for (auto* o : order)
+  for (auto* o : topmostFirst(root))
     if (o->isTouchInside(world) && accept(*o)) return o;
   return nullptr;
 }
 
+SceneObject* DragSystem::pickAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept) {
+  const std::vector<Drawn> drawn = topmostDrawn(root);
+  // What shows at the point: the topmost opaque pixel of an object that takes it. Pictures of
+  // objects that would not take it (ignoring touches, their box elsewhere) let it through.
+  for (const Drawn& d : drawn) {
+    if (d.alpha <= 0 || d.node->isTransparentAt(world)) continue;
+    SceneObject* owner = ownerOf(d.node, root);
+    if (owner && owner->isTouchInside(world) && accept(*owner)) return owner;
+  }
+  // Nothing shows there: an interactive box reaching the point decides.
+  for (const Drawn& d : drawn)
+    if (auto* o = dynamic_cast<SceneObject*>(d.node); o && o->isTouchInside(world) && accept(*o)) return o;
+  return nullptr;
+}
+
 SceneObject* DragSystem::touchTarget(eng::Vec2 world) const {
-  return topmostAt(layer_->_bg.get(), world, [](SceneObject& o) {
+  return pickAt(layer_->_bg.get(), world, [](SceneObject& o) {
     if (o._ignoreTouch) return false;
     auto* m = dynamic_cast<MovableNode*>(&o);
     return !(m && m->isDragging());
@@ -191,15 +159,36 @@ void DragSystem::ended(eng::Touch& t) {
   n->onDropped();
 }
 
+bool DragSystem::Release::wasAsked(const SceneObject* o) const {
+  return std::find(asked.begin(), asked.end(), o) != asked.end();
+}
+
 SceneObject* DragSystem::drop(MovableNode* node, eng::Vec2 p, SceneObject* skip) {
   if (!node) return nullptr;
   auto keep = node->shared_from_this();
+  // A drop of a node already being routed (a handler re-dropping it) continues that release.
+  // Objects stay allocated until the event returns, so their addresses name them meanwhile.
+  Release* release = nullptr;
+  for (Release* r : releases_)
+    if (r->node == node) release = r;
+  Release own{node, {}};
+  if (!release) {
+    release = &own;
+    releases_.push_back(release);
+  }
+  struct Pop {
+    std::vector<Release*>& stack;
+    Release* mine;
+    ~Pop() {
+      if (mine) stack.erase(std::remove(stack.begin(), stack.end(), mine), stack.end());
+    }
+  } pop{releases_, release == &own ? release : nullptr};
+  if (skip && !release->wasAsked(skip)) release->asked.push_back(skip);
+
   const bool isRole = node->isRole();
-  std::vector<SceneObject*> order;
-  collectTopmost(layer_->_bg.get(), order);
   std::vector<std::weak_ptr<eng::Node>> candidates;
-  for (auto* o : order) {
-    if (o == node || o == skip || node->isAncestorOf(o) || o->_ignoreDetect || !o->isTouchInside(p)) continue;
+  for (auto* o : topmostFirst(layer_->_bg.get())) {
+    if (o == node || node->isAncestorOf(o) || o->_ignoreDetect || !o->isTouchInside(p)) continue;
     auto* st = dynamic_cast<StaticNode*>(o);
     if (st && (!isRole || st->_canPlaceRole)) candidates.push_back(o->weak_from_this());
     else if (!isRole && o->isRole()) candidates.push_back(o->weak_from_this());
@@ -207,7 +196,9 @@ SceneObject* DragSystem::drop(MovableNode* node, eng::Vec2 p, SceneObject* skip)
   eng::Node* dragLayer = layer_->dragLayer();
   for (auto& w : candidates) {
     auto target = std::dynamic_pointer_cast<SceneObject>(w.lock());
-    if (!target || !target->isRunning()) continue;
+    // Asked once per release: a chain of re-drops that comes back ends on the floor.
+    if (!target || !target->isRunning() || release->wasAsked(target.get())) continue;
+    release->asked.push_back(target.get());
     DropAnswer answer = DropAnswer::Refused;
     eng::engine().guard([&] {
       if (auto* st = dynamic_cast<StaticNode*>(target.get())) answer = st->staticJudgeNode(node);

@@ -1,15 +1,19 @@
 // The drag system: taps on fixed objects, pick-up of items and characters, drags that follow
 // the finger, drops routed to the objects under the drop point, and floor scrolling.
-// Rules (docs/drag-and-drop.md): the topmost object under the drop point (drawing order) is
-// offered the node first; a refusal offers it to the next one below; when every object
-// refuses or none is there, the node lands on the floor inside the walkable polygon.
+// Rules (docs/drag-and-drop.md): a touch picks the topmost object whose picture shows at the
+// point, else the topmost whose interactive box holds it; the topmost object under the drop
+// point (drawing order) is offered the node first; a refusal offers it to the next one below;
+// no object is offered the same node twice in one release; when every object refuses or none
+// is there, the node lands on the floor inside the walkable polygon.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/touch.h"
+#include "zk/polygon.h"
 #include "zk/scene_object.h"
 
 namespace zk {
@@ -26,13 +30,21 @@ class DragSystem {
   void moved(eng::Touch& t);
   void ended(eng::Touch& t);
 
-  // The topmost scene object at a world point that passes `accept`, in reverse drawing order.
+  // The scene objects under `root`, topmost first: the reverse of the renderer's drawing order.
+  static std::vector<SceneObject*> topmostFirst(eng::Node* root);
+  // The topmost scene object whose interactive box holds a world point and that passes `accept`.
   static SceneObject* topmostAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept);
-  // What a finger going down at a world point would pick: the topmost scene object there that
-  // takes touches and is not being dragged; null for the bare floor. Script selectors use it too.
+  // The topmost object passing `accept` whose box holds the point and whose picture shows
+  // there (its own or a part's opaque pixel; objects of its own are separate); else the topmost
+  // whose box holds it. A box reaching beyond the picture thus yields to what shows there.
+  static SceneObject* pickAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept);
+  // What a finger going down at a world point would pick (pickAt among the objects that take
+  // touches and are not being dragged); null for the bare floor. Script selectors use it too.
   SceneObject* touchTarget(eng::Vec2 world) const;
-  // Offers `node` to the objects under world point `p` (topmost first), skipping `skip`;
-  // falls back to the floor. Returns the object that took it, or null for the floor.
+  // Offers `node` to the objects under world point `p` (topmost first), skipping `skip` and
+  // every object already offered it in the same release; falls back to the floor. Returns the
+  // object that took it, or null for the floor. A handler that drops the node again (a
+  // re-drop, placeStaticNode) continues the same release.
   SceneObject* drop(MovableNode* node, eng::Vec2 p, SceneObject* skip = nullptr);
   // Puts the node on the floor at the world point, inside the walkable polygon.
   void dropToFloor(MovableNode* node, eng::Vec2 world);
@@ -49,16 +61,16 @@ class DragSystem {
     std::weak_ptr<StaticNode> holder;  // Hold: the fixed object that kept the finger
     eng::Vec2 grabOffset;  // node position minus finger, drag-layer space
   };
+  // The routing of one node: the objects already offered it (or that re-dropped it), kept
+  // while drops of the same node nest inside its handlers.
+  struct Release {
+    const MovableNode* node;
+    std::vector<const SceneObject*> asked;
+    bool wasAsked(const SceneObject* o) const;
+  };
   MultistoreyMainLayer* layer_;
   std::map<int, Finger> fingers_;
+  std::vector<Release*> releases_;
 };
-
-// Closest point of a polygon (inside or on its edge) to p.
-eng::Vec2 clampIntoPolygon(const std::vector<eng::Vec2>& poly, eng::Vec2 p);
-// The floor point for something at p: p itself inside the polygon; else straight down (or up)
-// onto the polygon at p's x; else the polygon's closest point.
-eng::Vec2 floorPointBelow(const std::vector<eng::Vec2>& poly, eng::Vec2 p);
-// Point-in-polygon: >= 0 inside or on an edge (within `tolerance`), < 0 outside.
-int pointInPolygon(const std::vector<eng::Vec2>& poly, eng::Vec2 p, float tolerance = 0.5f);
 
 }  // namespace zk

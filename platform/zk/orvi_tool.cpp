@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "zk/drag.h"
+#include "zk/polygon.h"
 #include "zk/main_layer_base.h"
 #include "zk/role_node.h"
 #include "zk/static_node.h"

@@ -302,6 +302,8 @@ DropAnswer RoleNode::holdNode(DynamicNode* item) {
     o.z = 1;
     item->placeNode(&hand, o);
     fitHeld(item);
+    // The entry was written before the fit: keep it where the item now is.
+    item->updateNodeData();
     return zk::DropAnswer::Taken;
   }
   return zk::DropAnswer::Refused;

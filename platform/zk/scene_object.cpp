@@ -1,6 +1,9 @@
 #include "zk/scene_object.h"
 
 #include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
 
 namespace zk {
 
@@ -29,6 +32,23 @@ void SceneObject::updateNodeData() {
   p.set("z", localZOrder());
   _position = position();
   _z = localZOrder();
+}
+
+namespace {
+void listObjects(eng::Node& n, std::vector<std::weak_ptr<eng::Node>>& out) {
+  if (dynamic_cast<SceneObject*>(&n)) out.push_back(n.weak_from_this());
+  for (const auto& c : n.children()) listObjects(*c, out);
+}
+}  // namespace
+
+void forEachObjectIn(eng::Node& root, const std::function<void(SceneObject&)>& fn) {
+  std::vector<std::weak_ptr<eng::Node>> objects;
+  listObjects(root, objects);
+  for (auto& w : objects) {
+    auto n = w.lock();
+    auto* o = dynamic_cast<SceneObject*>(n.get());
+    if (o && (n.get() == &root || root.isAncestorOf(o))) eng::engine().guard([&] { fn(*o); });
+  }
 }
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 // boxes drops are measured with.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,10 +74,21 @@ class SceneObject : public eng::Sprite {
   // The node that the object's child entries are built into (a character's hand, say).
   virtual eng::Node* childContainer(const LayoutEntry& child) { return this; }
 
+  // Scene transitions, for every object in the scene's tree however it was made (built from
+  // the list, a character from the bar, a mask made in code): the entry transition is over
+  // (may come again on a later entry), the scene is being left (also a floor change).
+  virtual void onEnterTransitionFinish() {}
+  virtual void onExitTransitionStart() {}
+
  protected:
   // Reads the common keys of the entry; missing keys keep the defaults above.
   void readEntry();
 };
+
+// Calls fn for every scene object under `root` (root included), parents before their children,
+// siblings in drawing order; each call guarded. The objects are listed first: one that a call
+// moves is still reached once, one that has left `root` by its turn is skipped.
+void forEachObjectIn(eng::Node& root, const std::function<void(SceneObject&)>& fn);
 
 // Finds the nearest ancestor of `n` (itself excluded) of type T.
 template <class T>

@@ -27,8 +27,7 @@ class StaticNode : public SceneObject {
   virtual void onRender();
   virtual void loadOther() {}
   virtual void initData() {}
-  virtual void onEnterTransitionFinish() {}
-  virtual void onExitTransitionStart() {}
+  // onEnterTransitionFinish and onExitTransitionStart: SceneObject's.
   virtual void onDestructor() {}
 
   // A tap: world point.

@@ -15,7 +15,7 @@ namespace {
 TEST_F(HouseTest, FixedObjectHooksRunInOrderWithChildrenInside) {
   TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {box("outer", {100, 50}, 1, {box("inner", {10, 10}), item("toy", {50, 20})})};
   openFloor(1);
-  zk::OrviTool.forEachStatic([](zk::StaticNode& s) { s.onEnterTransitionFinish(); });
+  zk::forEachObjectIn(*scene, [](zk::SceneObject& o) { o.onEnterTransitionFinish(); });
   leaveFloor();
   EXPECT_EQ(hookLog(), (std::vector<std::string>{
                            "outer:ctor", "outer:onRender parent=yes", "outer:loadOther children=0",

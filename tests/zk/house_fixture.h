@@ -87,7 +87,7 @@ class HouseTest : public ::testing::Test {
   }
   // Leaves the floor as a scene exit does.
   void leaveFloor() {
-    zk::OrviTool.forEachStatic([](zk::StaticNode& s) { s.onExitTransitionStart(); });
+    zk::forEachObjectIn(*scene, [](zk::SceneObject& o) { o.onExitTransitionStart(); });
     eng::engine().runScene(nullptr);
     eng::engine().flushRemovals();
   }

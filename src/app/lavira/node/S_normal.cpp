@@ -35,7 +35,7 @@ void S_normal::onRender() {
 zk::DropAnswer S_normal::staticJudgeNode(zk::SceneObject* node) {
   // A wall refuses: the node goes to what stands behind it or onto the walkable floor, whose
   // polygon keeps it off the balcony end and the stairs' side.
-  if (!staticJudgeHandler) return zk::DropAnswer::Refused;
+  if (!node || !staticJudgeHandler) return zk::DropAnswer::Refused;
   return staticJudgeHandler(node);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "zk/drag.h"
+#include "zk/polygon.h"
 #include "zk/main_layer_base.h"
 #include "zk/movable_node.h"
 #include "zk/orvi_tool.h"
@@ -17,15 +17,6 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-float orient(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c) { return (b - a).cross(c - a); }
-
-bool onSegment(eng::Vec2 a, eng::Vec2 b, eng::Vec2 p) {
-  return p.x >= std::min(a.x, b.x) - kEps && p.x <= std::max(a.x, b.x) + kEps && p.y >= std::min(a.y, b.y) - kEps &&
-         p.y <= std::max(a.y, b.y) + kEps;
-}
-
-int sign(float v) { return v > kEps ? 1 : (v < -kEps ? -1 : 0); }
-
 bool contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -36,22 +27,6 @@ float fixHeightOf(const Surface& surface, float height) { return height * (surfa
 }  // namespace
 
 // --- the placement rules -------------------------------------------------------------------
-
-bool segmentsIntersect(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d) {
-  const int o1 = sign(orient(a, b, c)), o2 = sign(orient(a, b, d));
-  const int o3 = sign(orient(c, d, a)), o4 = sign(orient(c, d, b));
-  if (o1 != o2 && o3 != o4 && o1 * o2 <= 0 && o3 * o4 <= 0) return true;
-  return (o1 == 0 && onSegment(a, b, c)) || (o2 == 0 && onSegment(a, b, d)) || (o3 == 0 && onSegment(c, d, a)) ||
-         (o4 == 0 && onSegment(c, d, b));
-}
-
-std::optional<eng::Vec2> lineIntersection(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d) {
-  const eng::Vec2 r = b - a, s = d - c;
-  const float den = r.cross(s);
-  if (std::fabs(den) < 1e-9f) return std::nullopt;
-  const float t = (c - a).cross(s) / den;
-  return a + r * t;
-}
 
 eng::Vec2 dirOffset(const Polygon& poly, int dir, eng::Vec2 centerPos, eng::Vec2 leftPos, eng::Vec2 rightPos) {
   const eng::Vec2 outside = dir == 1 ? leftPos : rightPos;

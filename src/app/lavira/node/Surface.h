@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "zk/polygon.h"
 #include "zk/scene_object.h"
 #include "zk/static_node.h"
 
@@ -43,10 +44,9 @@ eng::Vec2 dirOffset(const Polygon& poly, int dir, eng::Vec2 centerPos, eng::Vec2
 // before either shift, and both shifts apply when both probes hit. y is kept.
 eng::Vec2 correctToEdges(const Polygon& quad, float width, eng::Vec2 p, float probe);
 
-// Closed segments a-b and c-d meet (a touch at an end point counts).
-bool segmentsIntersect(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d);
-// Where the lines through a-b and c-d cross; none for parallel lines.
-std::optional<eng::Vec2> lineIntersection(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d);
+// The segment helpers live with the polygon geometry (zk/polygon.h).
+using zk::lineIntersection;
+using zk::segmentsIntersect;
 
 // How one holder's floor placement differs from the standard form.
 struct FloorRule {

@@ -71,27 +71,19 @@ void LaviraScene::build() {
 Main* LaviraScene::getMainLayer() const { return main_.lock().get(); }
 ButtonLayer* LaviraScene::getButtonLayer() const { return buttons_.lock().get(); }
 
-namespace {
-// The fixed objects of the floor still in this scene, in build order.
-template <class F>
-void forEachObject(const eng::Node* scene, F&& fn) {
-  for (auto& s : zk::OrviTool.builtStatics())
-    if (scene->isAncestorOf(s.get())) eng::engine().guard([&] { fn(*s); });
-}
-}  // namespace
-
 void LaviraScene::onEnterTransitionFinish() {
   if (entered_) return;
   entered_ = true;
   if (auto* m = getMainLayer()) eng::engine().guard([&] { m->onEnterTransitionFinish(); });
-  forEachObject(this, [](zk::StaticNode& s) { s.onEnterTransitionFinish(); });
+  // Every object in the tree, also those made in play.
+  zk::forEachObjectIn(*this, [](zk::SceneObject& o) { o.onEnterTransitionFinish(); });
 }
 
 void LaviraScene::onExitTransitionStart() {
   if (exited_) return;
   exited_ = true;
   if (auto* m = getMainLayer()) eng::engine().guard([&] { m->onExitTransitionStart(); });
-  forEachObject(this, [](zk::StaticNode& s) { s.onExitTransitionStart(); });
+  zk::forEachObjectIn(*this, [](zk::SceneObject& o) { o.onExitTransitionStart(); });
   // The objects have written their state back: keep the house as the child left it.
   zk::savedFloor = _nowIndex;
   std::string error;
