@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -119,9 +120,29 @@ class FloorChangeTest : public houseshell::HouseShellTest {
     return nullptr;
   }
 
-  // A finger goes down on the node; true when it picked the node up.
+  // Where a finger reaches the node: the point of its box nearest the centre at which a touch
+  // picks it (what shows there is the node); the centre when there is none.
+  static eng::Vec2 touchPoint(const zk::SceneObject* node) {
+    const eng::Rect box = node->getInteractiveBox();
+    eng::Vec2 best = box.center();
+    auto* m = main();
+    if (!m || m->drag().touchTarget(best) == node) return best;
+    float bestD = std::numeric_limits<float>::max();
+    constexpr int kSteps = 16;
+    for (int i = 0; i < kSteps; ++i)
+      for (int j = 0; j < kSteps; ++j) {
+        const eng::Vec2 p{box.minX() + box.size.width * (float(i) + 0.5f) / kSteps,
+                          box.minY() + box.size.height * (float(j) + 0.5f) / kSteps};
+        if (p.distance(box.center()) < bestD && m->drag().touchTarget(p) == node) {
+          bestD = p.distance(box.center());
+          best = p;
+        }
+      }
+    return best;
+  }
+  // A finger goes down on the node where it shows; true when it picked the node up.
   bool pickUp(zk::MovableNode* node, int finger = 0) {
-    const eng::Vec2 at = node->getInteractiveBox().center();
+    const eng::Vec2 at = touchPoint(node);
     fingerAt_[finger] = at;
     eng::touches().began(finger, at);
     eng::engine().step();
