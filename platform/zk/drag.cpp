@@ -26,13 +26,6 @@ std::vector<Drawn> topmostDrawn(eng::Node* root) {
   return out;
 }
 
-// The scene object a drawn node belongs to: itself, or the nearest object above it under root.
-SceneObject* ownerOf(eng::Node* n, const eng::Node* root) {
-  for (; n && n != root; n = n->parent())
-    if (auto* o = dynamic_cast<SceneObject*>(n)) return o;
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<SceneObject*> DragSystem::topmostFirst(eng::Node* root) {
@@ -50,16 +43,14 @@ SceneObject* DragSystem::topmostAt(eng::Node* root, eng::Vec2 world, const std::
 
 SceneObject* DragSystem::pickAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept) {
   const std::vector<Drawn> drawn = topmostDrawn(root);
-  // What shows at the point: the topmost opaque pixel of an object that takes it. Pictures of
-  // objects that would not take it (ignoring touches, their box elsewhere) let it through.
-  for (const Drawn& d : drawn) {
-    if (d.alpha <= 0 || d.node->isTransparentAt(world)) continue;
-    SceneObject* owner = ownerOf(d.node, root);
-    if (owner && owner->isTouchInside(world) && accept(*owner)) return owner;
-  }
+  auto takes = [&](SceneObject& o) { return o.isTouchInside(world) && accept(o); };
+  // What shows at the point: the topmost object whose own picture is there. Pictures that are
+  // no objects (lids, masks, a door drawn on its holder) neither take touches nor hide objects.
+  for (const Drawn& d : drawn)
+    if (auto* o = dynamic_cast<SceneObject*>(d.node); o && d.alpha > 0 && o->showsAt(world) && takes(*o)) return o;
   // Nothing shows there: an interactive box reaching the point decides.
   for (const Drawn& d : drawn)
-    if (auto* o = dynamic_cast<SceneObject*>(d.node); o && o->isTouchInside(world) && accept(*o)) return o;
+    if (auto* o = dynamic_cast<SceneObject*>(d.node); o && takes(*o)) return o;
   return nullptr;
 }
 

@@ -34,9 +34,9 @@ class DragSystem {
   static std::vector<SceneObject*> topmostFirst(eng::Node* root);
   // The topmost scene object whose interactive box holds a world point and that passes `accept`.
   static SceneObject* topmostAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept);
-  // The topmost object passing `accept` whose box holds the point and whose picture shows
-  // there (its own or a part's opaque pixel; objects of its own are separate); else the topmost
-  // whose box holds it. A box reaching beyond the picture thus yields to what shows there.
+  // The topmost object passing `accept` whose box holds the point and whose own picture shows
+  // there (SceneObject::showsAt, not faded out); else the topmost whose box holds it. A box
+  // reaching beyond the picture thus yields to what shows there.
   static SceneObject* pickAt(eng::Node* root, eng::Vec2 world, const std::function<bool(SceneObject&)>& accept);
   // What a finger going down at a world point would pick (pickAt among the objects that take
   // touches and are not being dragged); null for the bare floor. Script selectors use it too.

@@ -318,6 +318,12 @@ void RoleNode::fitHeld(DynamicNode* item) {
   item->setScale(item->_size / std::max(0.01f, hand->scaleX()), item->_size / std::max(0.01f, hand->scaleY()));
 }
 
+bool RoleNode::showsAt(eng::Vec2 world) const {
+  for (auto& part : _partNode)
+    if (part->isVisible() && part->opacity() > 0 && !part->isTransparentAt(world)) return true;
+  return false;
+}
+
 eng::Node* RoleNode::childContainer(const LayoutEntry& child) {
   // Held items carry their hand; clothes without one are worn.
   if (child.node == "D_clothes" && !child.params.has("hand")) return this;

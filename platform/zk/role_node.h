@@ -82,6 +82,8 @@ class RoleNode : public MovableNode {
   // Sizes and centres an item held in a hand.
   void fitHeld(DynamicNode* item);
   eng::Node* childContainer(const LayoutEntry& child) override;
+  // A character shows where one of its body parts does.
+  bool showsAt(eng::Vec2 world) const override;
   void updateNodeData() override;
 
  private:

@@ -23,6 +23,11 @@ void SceneObject::readEntry() {
   _ignoreTouch = p.flag("ignoreTouch", _ignoreTouch);
 }
 
+bool SceneObject::showsAt(eng::Vec2 world) const {
+  if (!image()) return worldBoundingBox().contains(world);
+  return !isTransparentAt(world);
+}
+
 SceneObject* SceneObject::parentObject() const { return ancestorOf<SceneObject>(this); }
 
 void SceneObject::updateNodeData() {

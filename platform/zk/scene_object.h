@@ -56,6 +56,10 @@ class SceneObject : public eng::Sprite {
   // World y of the bottom of the interactive box.
   virtual float getBottomY() const { return getInteractiveBox().minY(); }
   bool isTouchInside(eng::Vec2 world) const { return getInteractiveBox().contains(world); }
+  // Whether the object's own picture shows at a world point (an opaque pixel); an object with
+  // no picture of its own (an empty node, an area) shows across its content box. Touches
+  // prefer what shows (docs/drag-and-drop.md). Kinds drawn by parts of their own override it.
+  virtual bool showsAt(eng::Vec2 world) const;
   // Bottom centre of the interactive box (world): where a drop of this node lands.
   eng::Vec2 dropPoint() const {
     auto b = getInteractiveBox();

@@ -180,7 +180,7 @@ TEST_F(WaterBasinTest, ItemsInTheBowlBobAndCleanCupsFillAndPickingOneOutStopsIts
   auto dirty = zk::LayoutEntry::make("D_toothbrush", {{"position", {2600, 330}}, {"anchor", {0.5, 0}}, {"dirty", true}});
   auto* brush = dynamic_cast<zk::DynamicNode*>(zk::OrviTool.loadUI(dirty, root()).get());
   zk::OrviTool.saveData(brush);
-  brush->setContentSize({20, 50});  // tall enough to show above the bowl's rim and waves
+  brush->setContentSize({20, 20});
   dropOn(brush, basin, {150, 100});
   zk::DynamicNode* cup = makeItem("D_cup", 20, 30, {2600, 330});
   dropOn(cup, basin, {40, 100});

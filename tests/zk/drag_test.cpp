@@ -160,6 +160,10 @@ TEST_F(DragTest, ATouchPicksWhatShowsAtThePoint) {
       // A picture that takes no touches lies over an item.
       item("covered", {1632, 100}), hider};
   openFloor(1);
+  // A lid of the parent, a picture but no object, drawn over its front child.
+  auto lid = eng::Sprite::create("test/lid.png");
+  lid->setPosition(112, 52);
+  object("parent")->addChild(lid, 5);
   struct Case {
     const char* what;
     Vec2 at;
@@ -174,6 +178,7 @@ TEST_F(DragTest, ATouchPicksWhatShowsAtThePoint) {
       {"a parent's picture over its negative-z child", {1110, 150}, "parent"},
       {"the negative-z child where it sticks out", {1075, 150}, "back"},
       {"a child in front of its parent's picture", {1190, 150}, "front"},
+      {"a part that is no object hides no object", {1212, 150}, "front"},
       {"an untouchable picture lets the touch through", {1632, 130}, "covered"},
       {"the bare floor", {2500, 150}, nullptr},
   };
