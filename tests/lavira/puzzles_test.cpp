@@ -1,7 +1,12 @@
 // The mini-game openers and the picture puzzles, played with fingers on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "program/app.h"
 #include "puzzles_fixture.h"
+#include "zk/services.h"
 
 namespace {
 
@@ -482,6 +487,46 @@ TEST_F(PuzzlesPopupTest, OutOfRangeNumbersAndTargetsAreReportedAndChangeNothing)
   for (const char* name : {"slot:0", "slot:13", "slot:x", "cell:2:1", "cell:1:13", "cell:1", "nothing"})
     EXPECT_FALSE(p->popupTarget(name).has_value()) << name;
   EXPECT_TRUE(p->popupTarget("close").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The puzzles played through a scripted session: the popup's selectors and its dump.
+TEST(PuzzlesSession, PiecesPlacedByScriptShowInTheDump) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("lavira-puzzles-run-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "s.txt") << "tap S_puzzle\nwait 0.8\n"
+                                  "press popup:cell:1:3\nmove popup:slot:3 0.3\nrelease\nwait 0.3\n"
+                                  "press popup:cell:1:8\nmove popup:slot:2 0.3\nrelease\nwait 0.5\n"
+                                  "tap popup:left\nwait 0.6\n"
+                                  "dump " + (dir / "d.json").string() + "\n"
+                                  "tap popup:close\nwait 0.5\ndump " + (dir / "e.json").string() + "\n";
+  zk::resetServices();
+  ASSERT_EQ(lavira::runProgram({"--headless", "--seed", "3", "--floor", "1", "--data-dir", (dir / "data").string(),
+                                "--script", (dir / "s.txt").string()}),
+            0);
+  auto read = [&](const char* name) {
+    std::ifstream f(dir / name);
+    return nlohmann::json::parse(f, nullptr, false);
+  };
+  const auto d = read("d.json");
+  ASSERT_TRUE(d.is_object());
+  const auto& popup = d["scene"]["popup"];
+  ASSERT_TRUE(popup.is_object());
+  EXPECT_EQ(popup["kind"], "PuzzlesPopup");
+  EXPECT_EQ(popup["phase"], "open");
+  EXPECT_EQ(popup["state"]["boards"]["1"]["placed"], nlohmann::json::array({3}));  // 8 was refused over slot 2
+  EXPECT_EQ(popup["state"]["bars"]["1"].size(), 11u);
+  EXPECT_EQ(popup["state"]["front"], 5);
+  EXPECT_EQ(d["puzzles"][0][2], true);
+  const auto e = read("e.json");
+  EXPECT_TRUE(e["scene"]["popup"].is_null());
+  EXPECT_EQ(e["puzzles"][0][2], true);  // held for the run
+  fs::remove_all(dir);
 }
 
 }  // namespace
