@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <vector>
+
 #include "engine/actions.h"
 
 namespace zk {
@@ -34,6 +36,19 @@ eng::ActionHandle ActionFnApi::slowAction(eng::Node* node, float in, float out) 
   if (!node) return {};
   const float sx = node->scaleX(), sy = node->scaleY();
   return node->line({{"scaleTo", in, sx * 1.06f, sy * 0.94f}, {"easing", "backout", eng::Step{"scaleTo", out, sx, sy}}});
+}
+
+eng::ActionHandle ActionFnApi::swingAction2(eng::Node* node, float amplitude, float angle) const {
+  if (!node) return {};
+  constexpr int kSwings = 6;
+  constexpr double kSwingSeconds = 0.14;
+  constexpr float kDamping = 0.55f;
+  std::vector<eng::Step> steps;
+  float out = amplitude * 10;
+  for (int i = 0; i < kSwings; ++i, out *= -kDamping)
+    steps.push_back({"easing", "sineinout", eng::Step{"rotateTo", kSwingSeconds, angle + out}});
+  steps.push_back({"easing", "sineinout", eng::Step{"rotateTo", kSwingSeconds, angle}});
+  return node->line(steps);
 }
 
 }  // namespace zk

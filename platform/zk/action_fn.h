@@ -10,6 +10,10 @@ struct ActionFnApi {
   // A gentle breath for ever: the node stretches 3 % upwards and back about its anchor, one
   // breath every `seconds`, resting at scale `size`. Null node: nothing.
   eng::ActionHandle breathAction(eng::Node* node, float size = 1, float seconds = 3) const;
+  // A damped swing about `angle` (degrees) of what hangs from a hook: the first swing goes
+  // `amplitude` x 10 degrees out, each one after it a little less far, and it is at rest on
+  // `angle` within about a second. Null node: nothing.
+  eng::ActionHandle swingAction2(eng::Node* node, float amplitude, float angle) const;
   // The water-surface effect: the node's surface wobbles for ever, a slow sideways skew that
   // leaves its scale alone (water rises and falls by scale meanwhile). Null node: nothing.
   eng::ActionHandle shaderWave(eng::Node* node) const;

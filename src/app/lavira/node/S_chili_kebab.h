@@ -1,0 +1,85 @@
+// The slot racks of the ground floor (SlotRack.h): the kitchen's chili string with five hooks, the
+// hall's hook rack for handbags and umbrellas and its umbrella stand.
+#pragma once
+
+#include <array>
+
+#include "app/lavira/node/SlotRack.h"
+
+namespace lavira {
+
+class S_chili_kebab : public SlotRack {
+ public:
+  static constexpr const char* kPicture = "floor1/static/chili/1.png";
+  static constexpr eng::Size kSize{60, 123};
+  static constexpr float kLift = 10;
+  static constexpr int kLiftDepth = 1500;
+  static constexpr float kSwing = 0.5f;
+  static constexpr std::array<int, 5> kFlipX{1, -1, 1, -1, 1};  // hooks 2 and 4 mirror
+
+  explicit S_chili_kebab(zk::EntryPtr info);
+
+  bool hangsHere(const zk::SceneObject& item) const override { return item._categoryName == "d_foodFruit"; }
+  bool offerSlot(zk::SceneObject* node) override { return placeNodeToShelf(node); }
+  bool placeNodeToShelf(zk::SceneObject* node) { return placeNodeToSlot(node); }
+
+  void onRender() override;
+  void initData() override;
+  // Items reach it only through the slot API.
+  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
+  void nodeTouchBegan(zk::DynamicNode* node) override;
+  void shakeShelf() override;
+
+ protected:
+  void hang(zk::SceneObject* item, size_t slot) override;
+};
+
+class S_lavira_shelf : public SlotRack {
+ public:
+  static constexpr const char* kPicture = "floor1/static/shelf1/1.png";
+  static constexpr const char* kHookPicture = "floor1/static/shelf1/2.png";
+  static constexpr const char* kSound = "sfx26116004";
+  static constexpr eng::Size kSize{108.5f, 110};
+  static constexpr eng::Vec2 kHangAnchor{0.5f, 0.9f}, kLooseAnchor{0.5f, 0};
+  static constexpr int kHookDepth = 999;
+  static constexpr float kSwing = 0.7f;
+
+  explicit S_lavira_shelf(zk::EntryPtr info);
+
+  bool hangsHere(const zk::SceneObject& item) const override {
+    return item._categoryName == "d_handbag" || item._categoryName == kUmbrella;
+  }
+  bool offerSlot(zk::SceneObject* node) override { return placeNodeToShelf(node); }
+  bool placeNodeToShelf(zk::SceneObject* node) { return placeNodeToSlot(node); }
+
+  void onRender() override;
+  void initData() override;
+  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
+  void nodeTouchBegan(zk::DynamicNode* node) override;
+  void shakeShelf() override;
+
+ protected:
+  void hang(zk::SceneObject* item, size_t slot) override;
+};
+
+class S_umbrella_bucket : public SlotRack {
+ public:
+  static constexpr const char* kPicture = "floor1/static/bucket/1.png";
+  static constexpr const char* kFrontPicture = "floor1/static/bucket/2.png";
+  static constexpr int kFrontDepth = 100, kLiftDepth = 111;
+  static constexpr float kMinLift = 10;
+
+  explicit S_umbrella_bucket(zk::EntryPtr info);
+
+  bool hangsHere(const zk::SceneObject& item) const override { return item._categoryName == kUmbrella; }
+  bool offerSlot(zk::SceneObject* node) override { return placeNodeToBucket(node); }
+  bool placeNodeToBucket(zk::SceneObject* node) { return placeNodeToSlot(node); }
+
+  void onRender() override;
+  void shakeShelf() override;
+
+ protected:
+  void hang(zk::SceneObject* item, size_t slot) override;
+};
+
+}  // namespace lavira
