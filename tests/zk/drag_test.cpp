@@ -282,3 +282,34 @@ TEST_F(DragTest, TransitionHooksReachObjectsMadeInPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The floor landing on a floor whose vertical at x 150 crosses it twice (a U open upwards).
+TEST(Polygon, FloorPointBelowTakesTheSpanBelowElseTheNearestPoint) {
+  const zk::Polygon u{{0, 0}, {300, 0}, {300, 300}, {200, 300}, {200, 100}, {100, 100}, {100, 300}, {0, 300}};
+  struct Case {
+    const char* what;
+    Vec2 p, want;
+  };
+  const Case cases[] = {
+      {"inside stays", {50, 150}, {50, 150}},
+      {"in the notch: down onto the bottom", {150, 200}, {150, 98}},
+      {"above the left arm: down onto it", {50, 400}, {50, 298}},
+      {"below the floor: up onto it", {150, -50}, {150, 2}},
+      {"beside the floor: its nearest point", {400, 150}, {300, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vec2 got = zk::floorPointBelow(u, c.p);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3);
+    EXPECT_NEAR(got.y, c.want.y, 1e-3);
+  }
+  EXPECT_EQ(zk::pointInPolygon(u, {150, 200}), -1);
+  EXPECT_EQ(zk::pointInPolygon(u, {100, 200}), 0) << "on an edge";
+  EXPECT_TRUE(zk::segmentsIntersect({0, 0}, {10, 0}, {10, 0}, {10, 10})) << "touching at an end";
+  EXPECT_FALSE(zk::segmentsIntersect({0, 0}, {10, 0}, {0, 1}, {10, 1}));
+  EXPECT_FALSE(zk::lineIntersection({0, 0}, {10, 0}, {0, 1}, {10, 1}));
+}
+
+}  // namespace
