@@ -10,8 +10,7 @@
 #include "app/lavira/node/S_chair1.h"
 #include "app/lavira/node/S_desk6.h"
 #include "app/lavira/node/S_grocery_room.h"
-#include "com/HouseLists.h"
-#include "container_fixture.h"
+#include "furniture_fixture.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ using eng::Vec2;
 using lavira::S_chair;
 using lavira::S_chair1;
 
-class ChairsTest : public containers::ContainerTest {
+class ChairsTest : public furniture::FurnitureTest {
  protected:
   static S_chair1* chair(int tag) {
     auto found = all<S_chair1>([&](S_chair1& c) { return c._tag == tag; });
@@ -36,44 +35,6 @@ class ChairsTest : public containers::ContainerTest {
     EXPECT_NE(role->_status, 1);
     EXPECT_NEAR(seatOf(role, chair).x, seat.x, 1e-2);
     EXPECT_NEAR(seatOf(role, chair).y, seat.y, 1e-2);
-  }
-  // A floor of the given fixed objects only.
-  void openFloor(int floor, zk::EntryList list, float x) {
-    floorList(floor) = std::move(list);
-    if (zk::V.h == 768) zk::V.set({1024, 744});
-    openAt(floor, x);
-  }
-  // Each case starts from the layout table again.
-  // At scale 1, so world sizes are floor units.
-  void openFresh(int floor, float x) {
-    zk::V.set({1024, 744});
-    lavira::fillFloorFromTable(floor);
-    openAt(floor, x);
-  }
-  // A finger goes down where the node shows (others may stand over part of it) and lets it go
-  // with its drop point at world point `to`.
-  void put(zk::MovableNode* node, Vec2 to) {
-    const eng::Rect box = node->getInteractiveBox();
-    std::optional<Vec2> at;
-    for (int i = 1; i < 10 && !at; ++i)
-      for (int j = 1; j < 10 && !at; ++j) {
-        const Vec2 p{box.minX() + box.size.width * j / 10, box.maxY() - box.size.height * i / 10};
-        if (main()->drag().touchTarget(p) == node) at = p;
-      }
-    ASSERT_TRUE(at) << "nothing of the node can be touched";
-    eng::touches().began(7, *at);
-    eng::engine().step();
-    ASSERT_TRUE(node->isDragging());
-    const Vec2 end = *at + (to - node->dropPoint());
-    eng::touches().moved(7, end);
-    eng::touches().ended(7, end);
-    eng::engine().step();
-  }
-  void dropOn(zk::MovableNode* node, zk::StaticNode* container, Vec2 local) { put(node, container->convertToWorldSpace(local)); }
-  void takeOff(zk::MovableNode* node, Vec2 floorPoint) { put(node, root()->convertToWorldSpace(floorPoint)); }
-  // What the layout put on the seat goes to the floor in front (below the furniture).
-  void clearSeat(zk::StaticNode* ch, Vec2 floorPoint) {
-    for (auto* held : all<zk::DynamicNode>([&](zk::DynamicNode& d) { return d.parent() == ch; })) takeOff(held, floorPoint);
   }
   static zk::EntryPtr chairEntry(int tag, Vec2 at, int z = -9000) {
     return zk::LayoutEntry::make("S_chair1", {{"position", {at.x, at.y}}, {"anchor", {0.5, 0}}, {"tag", tag}, {"z", z}});
