@@ -372,8 +372,11 @@ TEST_F(LaundryTest, BadEntriesAreReportedAndDefaulted) {
   auto* washer = entryOf(2, "S_washer");
   washer->params.set("doorStatus", 5);
   washer->params.set("washStatus", "on");
-  // The dryer loses its knob, the washer gets too many clothes.
+  // The dryer loses its knob and says it runs with its door open; the washer gets too many
+  // clothes.
   auto* dryer = entryOf(2, "S_dryer");
+  dryer->params.set("doorStatus", 2);
+  dryer->params.set("dryStatus", 1);
   std::erase_if(dryer->child, [](const zk::EntryPtr& e) { return e->node == "S_dryer_button"; });
   for (int i = 0; i < 6; ++i)
     washer->child.push_back(zk::LayoutEntry::make("D_clothes", {{"position", {98.7, 120}}, {"tag", 60 + i}}));
@@ -381,6 +384,11 @@ TEST_F(LaundryTest, BadEntriesAreReportedAndDefaulted) {
   EXPECT_TRUE(reported("S_washer: doorStatus 5 is not 1 or 2; 1 used"));
   EXPECT_TRUE(reported("S_washer: washStatus \"on\" is not 1 or 2; 2 used"));
   EXPECT_TRUE(reported("S_dryer: no knob"));
+  EXPECT_TRUE(reported("S_dryer: dryStatus 1 with the door open; stopped"));
+  EXPECT_FALSE(dryer_->running());
+  EXPECT_TRUE(playing("sfx26116096").empty());  // no click at build
+  swingDoor(dryer_);
+  ASSERT_EQ(dryer_->_doorStatus, 1);
   EXPECT_TRUE(reported("S_washer: 8 clothes inside"));
   EXPECT_EQ(washer_->_doorStatus, 1);
   EXPECT_FALSE(washer_->running());

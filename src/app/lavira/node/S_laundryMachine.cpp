@@ -87,6 +87,10 @@ S_laundryMachine::S_laundryMachine(zk::EntryPtr info, const LaundryTwin& twin)
   _imgName = twin_.picture;
   _doorStatus = readState(_myInfo, twin_.kind, "doorStatus", kClosed);
   _runStatus = readState(_myInfo, twin_.kind, twin_.runKey, kStopped);
+  if (_doorStatus == kOpen && _runStatus == kRunning) {
+    eng::engine().reportError(std::string(twin_.kind) + ": " + twin_.runKey + " 1 with the door open; stopped");
+    _runStatus = kStopped;
+  }
 }
 
 void S_laundryMachine::loadOther() {
