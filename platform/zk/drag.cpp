@@ -154,6 +154,17 @@ bool DragSystem::Release::wasAsked(const SceneObject* o) const {
   return std::find(asked.begin(), asked.end(), o) != asked.end();
 }
 
+bool DragSystem::wasOffered(const MovableNode* node, const SceneObject* o) const {
+  for (const Release* r : releases_)
+    if (r->node == node) return r->wasAsked(o);
+  return false;
+}
+
+void DragSystem::noteOffered(const MovableNode* node, const SceneObject* o) {
+  for (Release* r : releases_)
+    if (r->node == node && !r->wasAsked(o)) r->asked.push_back(o);
+}
+
 SceneObject* DragSystem::drop(MovableNode* node, eng::Vec2 p, SceneObject* skip) {
   if (!node) return nullptr;
   auto keep = node->shared_from_this();

@@ -48,6 +48,11 @@ class DragSystem {
   SceneObject* drop(MovableNode* node, eng::Vec2 p, SceneObject* skip = nullptr);
   // Puts the node on the floor at the world point, inside the walkable polygon.
   void dropToFloor(MovableNode* node, eng::Vec2 world);
+  // A handler handing the node straight to another object (not through drop) keeps the
+  // release's rule: whether `o` already had the node in its current release (was offered it or
+  // re-dropped it), and recording that it has it now. Outside a release: false, nothing kept.
+  bool wasOffered(const MovableNode* node, const SceneObject* o) const;
+  void noteOffered(const MovableNode* node, const SceneObject* o);
 
   // Picks up a node under a finger as a drag would (script helpers and tests).
   bool pickUp(MovableNode* node, int finger, eng::Vec2 world);

@@ -256,4 +256,44 @@ TEST_F(ChairsTest, ABadTagIsReportedAndTheChairStaysUsable) {
   expectSeated(role, ch, ch->seatPoint());
 }
 
+TEST_F(ChairsTest, AChairAndTheTableDroppingACharacterToEachOtherEndWithItOnTheFloor) {
+  // A dining table holding one chair whose box reaches over the table's re-drop height: a side
+  // chair in front of it (its own re-drop lands on the table, the table's on the chair), and a
+  // front chair behind it (the table hands the chair's re-drop back to the chair).
+  struct Case {
+    const char* what;
+    int tag, z;
+    Vec2 at;       // in the table
+    Vec2 drop;     // in the chair
+  };
+  const Case cases[] = {
+      {"side chair, re-drops both ways", 2, 1, {283, 100}, {70, 60}},
+      {"front chair, handed back", 1, -1, {283, 160}, {72, 175}},
+  };
+  for (float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", scale " << scale);
+      zk::V.set({1024, 744 * scale});
+      auto table = zk::LayoutEntry::make("S_desk6", {{"position", {1700, 40}}, {"anchor", {0.5, 0}}, {"z", -9000}});
+      table->child.push_back(zk::LayoutEntry::make(
+          "S_chair1", {{"position", {c.at.x, c.at.y}}, {"anchor", {0.5, 0}}, {"tag", c.tag}, {"z", c.z}}));
+      floorList(1) = {table};
+      openAt(1, 1700);
+      S_chair1* ch = chair(c.tag);
+      ASSERT_NE(ch, nullptr);
+      // Someone sits there already.
+      zk::RoleNode* first = makeRole({1400, 320});
+      dropOn(first, ch, {ch->seatPoint().x, 40});
+      ASSERT_EQ(first->parent(), ch);
+      zk::RoleNode* second = makeRole({1450, 320});
+      const float worldX = ch->convertToWorldSpace(c.drop).x;
+      dropOn(second, ch, c.drop);
+      EXPECT_EQ(second->parent(), root());
+      EXPECT_EQ(second->poseName(), "stand");
+      EXPECT_NEAR(second->dropPoint().x, worldX, 1e-2);
+      EXPECT_EQ(first->parent(), ch);
+    }
+  }
+}
+
 }  // namespace

@@ -35,9 +35,7 @@ zk::DropAnswer S_desk6::staticJudgeNode(zk::SceneObject* node) {
     for (auto& c : children()) {
       auto* chair = dynamic_cast<S_chair1*>(c.get());
       if (chair && c->localZOrder() < 0 && chair->getInteractiveBox().contains(p)) {
-        const zk::DropAnswer a = surface::handOver(*chair, node);
-        if (!zk::refused(a)) return a;
-        break;  // the chair had it already in this release: the table's own rule
+        return surface::handOver(*chair, node);
       }
     }
   }

@@ -170,7 +170,17 @@ void seatRole(zk::StaticNode& holder, zk::RoleNode* role, eng::Vec2 seatPoint, c
 }
 
 zk::DropAnswer handOver(zk::StaticNode& target, zk::SceneObject* node) {
-  if (!node) return zk::DropAnswer::Refused;
+  auto* m = dynamic_cast<zk::MovableNode*>(node);
+  if (!m) return zk::DropAnswer::Refused;
+  if (auto* layer = zk::OrviTool.mainLayer()) {
+    zk::DragSystem& drag = layer->drag();
+    // It came back to an object that had it already in this release: the chain ends here.
+    if (drag.wasOffered(m, &target)) {
+      drag.dropToFloor(m, node->dropPoint());
+      return zk::DropAnswer::Taken;
+    }
+    drag.noteOffered(m, &target);
+  }
   return target.staticJudgeNode(node);
 }
 

@@ -90,9 +90,9 @@ void placeOnTop(zk::StaticNode& holder, zk::SceneObject* item, eng::Vec2 bottom,
 void seatRole(zk::StaticNode& holder, zk::RoleNode* role, eng::Vec2 seatPoint, const PlaceRule& rule = {});
 
 // A node handed straight to `target` by the object that was offered it (not through the drag
-// system): the target's answer, or Refused, the target not asked, when it already had the node
-// in the same release (it re-dropped it, or was offered it): a chain that comes back then ends
-// on the floor.
+// system): the target's answer. When the target already had the node in the same release (it
+// re-dropped it, or was offered it) it is not asked again: the node lands on the floor at its
+// drop point (Taken), so a chain that comes back ends there.
 zk::DropAnswer handOver(zk::StaticNode& target, zk::SceneObject* node);
 
 // The offset from the node's centre to its anchor, in its parent's space, at `scale` and `angle`.
