@@ -349,17 +349,18 @@ zk::Json S_laundryMachine::sceneState() const {
 }
 
 void S_laundryMachine::leave() {
-  if (_myInfo) {
-    _myInfo->params.set("doorStatus", _doorStatus);
-    _myInfo->params.set(twin_.runKey, pendingRun_ ? kRunning : _runStatus);
-  }
   _waterSound.release();
   _startSound.release();
 }
 void S_laundryMachine::onExitTransitionStart() {
   StaticNode::onExitTransitionStart();
+  if (_myInfo) {
+    _myInfo->params.set("doorStatus", _doorStatus);
+    _myInfo->params.set(twin_.runKey, pendingRun_ ? kRunning : _runStatus);
+  }
   leave();
 }
+// Only the effects: the entry may already serve the floor built after this one.
 void S_laundryMachine::onDestructor() {
   StaticNode::onDestructor();
   leave();
