@@ -60,8 +60,9 @@ TEST(KindClasses, TheTablesKindsWithoutAClassAreListedAndBuildAsPlainObjects) {
 
   // Every fixed-object class the house registers is one the tables use: a class registered under a
   // misspelt kind would never be built.
-  // Base classes that an entry may name on its own, though no table does.
-  const std::set<std::string> bases = {"S_baseDrawer"};
+  // Base classes that an entry may name on its own, though no table does, and the counter
+  // S_desk1, which the ground floor's layout does not use.
+  const std::set<std::string> bases = {"S_baseDrawer", "S_desk1"};
   for (const std::string& kind : zk::kinds().names()) {
     if (kind.rfind("S_", 0) != 0 || bases.count(kind)) continue;
     EXPECT_TRUE(inTables.count(kind)) << kind << " has a class but no table entry";

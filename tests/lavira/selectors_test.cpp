@@ -77,9 +77,12 @@ class Selectors : public ScriptedTest, public ::testing::WithParamInterface<Sele
 TEST_P(Selectors, ReachTheNamedObjectOrFailWithTheLine) {
   const SelectorCase& c = GetParam();
   const int f = c.floor;
-  // The upper floor's makeup chair stands where the toys are dropped, and would take them.
+  // The upper floor's makeup chair and the ground floor's small counter with its cupboards stand
+  // where the toys are dropped, and would take them.
   auto& list = floorList(f);
-  list.erase(std::remove_if(list.begin(), list.end(), [](const zk::EntryPtr& e) { return e->node == "S_chair"; }), list.end());
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const zk::EntryPtr& e) { return e->node == "S_chair" || e->node == "S_desk2"; }),
+             list.end());
   // Overlapping items: 92 lies over the middle of 91.
   item(f, 91, {900, 300}, 5001);
   item(f, 92, {930, 300}, 5002);
