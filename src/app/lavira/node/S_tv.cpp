@@ -295,7 +295,6 @@ zk::DropAnswer S_tv::staticJudgeNode(zk::SceneObject* node) {
 }
 
 void S_tv::leave() {
-  if (_myInfo) _myInfo->params.set("status", _status);
   _tvSound.release();
   _potSound.release();
   _controlSound.release();
@@ -303,9 +302,11 @@ void S_tv::leave() {
 
 void S_tv::onExitTransitionStart() {
   StaticNode::onExitTransitionStart();
+  if (_myInfo) _myInfo->params.set("status", _status);
   leave();
 }
 
+// Only the sounds: the entry may already serve the floor built after this one.
 void S_tv::onDestructor() {
   StaticNode::onDestructor();
   leave();
