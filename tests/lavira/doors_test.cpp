@@ -1,0 +1,349 @@
+// Doors and what they gate: the cubbies of the children's bed behind their hinged doors and
+// the bird cage behind its swinging door, driven by taps and drops the way a child drives them.
+// What a closed door hides neither takes nor gives items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/lavira/node/S_bed_cabinet.h"
+#include "app/lavira/node/S_bird_cage.h"
+#include "app/lavira/node/S_cabinet_door.h"
+#include "app/lavira/node/S_cage_door.h"
+#include "container_fixture.h"
+
+namespace {
+
+using eng::Vec2;
+using lavira::S_bed_cabinet;
+using lavira::S_bird_cage;
+using lavira::S_cabinet_door;
+using lavira::S_cage_door;
+
+constexpr float kCageX = 225.7f, kKidBedX = 4398;
+
+class DoorsTest : public containers::ContainerTest {
+ protected:
+  void openFresh(float x) {
+    zk::V.set({1024, 744});
+    lavira::fillFloorFromTable(2);
+    openAt(2, x);
+  }
+  void reopen(float x) { openAt(2, x); }
+  // A finger taps a fixed object where it shows.
+  void tap(const zk::StaticNode* node) {
+    const Vec2 at = touchPoint(node);
+    eng::touches().began(7, at);
+    eng::touches().ended(7, at);
+    eng::engine().step();
+  }
+  template <class T>
+  static T* childOf(const eng::Node* parent) {
+    for (auto& c : parent->children())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  static S_bird_cage* cage() {
+    auto found = all<S_bird_cage>();
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+  // The cubby whose door has `tag` (1 top, 2 middle, 3 bottom).
+  static S_bed_cabinet* cubby(int tag) {
+    for (auto* c : all<S_bed_cabinet>())
+      if (auto* d = childOf<S_cabinet_door>(c); d && d->_tag == tag) return c;
+    return nullptr;
+  }
+  static std::vector<zk::DynamicNode*> itemsIn(const eng::Node* holder) {
+    std::vector<zk::DynamicNode*> out;
+    for (auto& c : holder->children())
+      if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get())) out.push_back(d);
+    return out;
+  }
+  static zk::Json state(const zk::StaticNode* n) { return n->sceneState(); }
+};
+
+// A second tap during the animation changes nothing; one after it toggles back.
+TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
+  struct Case {
+    const char* what;
+    float x;
+    std::function<zk::StaticNode*()> find;
+    double length;
+  };
+  const std::vector<Case> cases = {
+      {"cubby door", kKidBedX, [] { return static_cast<zk::StaticNode*>(childOf<S_cabinet_door>(cubby(1))); }, 0.25},
+      {"cage door", kCageX, [] { return static_cast<zk::StaticNode*>(childOf<S_cage_door>(cage())); }, 0.45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openFresh(c.x);
+    zk::StaticNode* d = c.find();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(state(d)["status"], 2);
+    tap(d);
+    EXPECT_EQ(state(d)["status"], 1);
+    EXPECT_EQ(state(d)["busy"], true);
+    advance(0.05);
+    tap(d);
+    EXPECT_EQ(state(d)["status"], 1) << "a tap while busy";
+    advance(c.length);
+    EXPECT_EQ(state(d)["busy"], false);
+    tap(d);
+    EXPECT_EQ(state(d)["status"], 2);
+    advance(c.length + 0.1);
+    EXPECT_EQ(state(d)["busy"], false);
+    EXPECT_NEAR(d->scaleX(), 1, 1e-3);
+    EXPECT_NEAR(d->scaleY(), 1, 1e-3);
+  }
+}
+
+TEST_F(DoorsTest, CubbyDoorPicturesAnchorAndStatusWrittenOnlyOnLeaving) {
+  openFresh(kKidBedX);
+  for (int tag = 1; tag <= 3; ++tag) {
+    S_bed_cabinet* c = cubby(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    EXPECT_EQ(c->localZOrder(), S_bed_cabinet::kZ);
+    auto* d = childOf<S_cabinet_door>(c);
+    // The layout's anchor (1, 0) is not used: hinged on the left at the entry's point.
+    EXPECT_EQ(d->anchorPoint(), (Vec2{0, 0.5f}));
+    EXPECT_EQ(d->position(), (Vec2{4, 45}));
+    EXPECT_EQ(d->contentSize().width, 100);
+    EXPECT_EQ(state(c)["door"], 2);
+    // The items but the door at 0.9 of their size.
+    for (auto* i : itemsIn(c)) EXPECT_NEAR(i->scale(), 0.9f * i->_size, 1e-4) << i->_categoryName;
+  }
+  auto* d = childOf<S_cabinet_door>(cubby(2));
+  tap(d);
+  advance(0.1);
+  EXPECT_EQ(d->contentSize().width, 30) << "the open picture after 0.1 s";
+  advance(0.3);
+  EXPECT_EQ(d->_myInfo->params.integer("status", 2), 2) << "not written before leaving";
+  EXPECT_EQ(state(cubby(2))["door"], 1);
+  reopen(kKidBedX);
+  d = childOf<S_cabinet_door>(cubby(2));
+  EXPECT_EQ(d->_myInfo->params.integer("status", 0), 1);
+  EXPECT_EQ(d->_status, 1);
+  EXPECT_EQ(d->contentSize().width, 30) << "built open";
+  EXPECT_EQ(childOf<S_cabinet_door>(cubby(1))->_status, 2);
+}
+
+// A closed door covers the cubby: what is in it cannot be picked up; open, it can.
+TEST_F(DoorsTest, ClosedCubbyHidesItsItemsFromAFinger) {
+  openFresh(kKidBedX);
+  S_bed_cabinet* c = cubby(1);
+  auto items = itemsIn(c);
+  ASSERT_FALSE(items.empty());
+  zk::DynamicNode* book = nullptr;
+  for (auto* i : items)
+    if (i->_categoryName == "d_book") book = i;
+  ASSERT_NE(book, nullptr);
+  auto* d = childOf<S_cabinet_door>(c);
+  tap(d);
+  advance(0.4);
+  const Vec2 at = touchPoint(book);
+  ASSERT_EQ(main()->drag().touchTarget(at), book);
+  tap(d);
+  advance(0.4);
+  EXPECT_EQ(main()->drag().touchTarget(at), d) << "the closed door covers it";
+}
+
+TEST_F(DoorsTest, CubbyDropsAsATable) {
+  enum Lands { In, Refused };
+  struct Case {
+    const char* what;
+    bool open;
+    const char* kind;
+    float w, h;
+    float px;  // drop point x in the cubby
+    Lands lands;
+  };
+  const std::vector<Case> cases = {
+      {"small item, open", true, "D_toy", 40, 40, 55, In},
+      {"small item, closed", false, "D_toy", 40, 40, 55, Refused},
+      {"just narrower than the cubby", true, "D_toy", 109, 40, 55, In},
+      {"as wide as the cubby", true, "D_toy", 110, 40, 55, Refused},
+      {"as tall as the cubby", true, "D_toy", 40, 90, 55, Refused},
+      {"at the left margin", true, "D_toy", 10, 10, 10, Refused},
+      {"just inside the right margin", true, "D_toy", 10, 10, 99, In},
+      {"character, open", true, "R_adult", 0, 0, 55, In},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    openFresh(kKidBedX);
+    S_bed_cabinet* c = cubby(2);
+    ASSERT_NE(c, nullptr);
+    if (k.open) {
+      tap(childOf<S_cabinet_door>(c));
+      advance(0.4);
+    }
+    zk::MovableNode* node = nullptr;
+    if (std::string(k.kind) == "R_adult") node = makeRole({4000, 100});
+    else node = makeItem(k.kind, k.w, k.h, {4000, 100});
+    ASSERT_NE(node, nullptr);
+    if (k.lands == In && node->isRole()) {
+      // A character is smaller than the cubby only at a small size.
+      node->_size = 0.2f;
+      node->setScale(0.2f);
+    }
+    // Asked straight: the drop point in the cubby.
+    const Vec2 world = c->convertToWorldSpace({k.px, 40});
+    node->setPosition(node->parent()->convertToNodeSpace(world) +
+                      (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
+    const zk::DropAnswer a = c->staticJudgeNode(node);
+    eng::engine().step();
+    if (k.lands == Refused) {
+      EXPECT_EQ(a, zk::DropAnswer::Refused);
+      EXPECT_NE(node->parent(), c);
+      continue;
+    }
+    EXPECT_EQ(a, zk::DropAnswer::Taken);
+    ASSERT_EQ(node->parent(), c);
+    EXPECT_TRUE(savedOn(node, c));
+    advance(0.5);
+    const Vec2 b = c->convertToNodeSpace(node->dropPoint());
+    if (node->isItem()) {
+      EXPECT_NEAR(b.x, c->contentSize().width / 2 - 5, 0.5);
+      EXPECT_NEAR(b.y, 10, 0.5);
+    }
+    EXPECT_NEAR(node->scale(), 0.9f * node->_size, 1e-4);
+    EXPECT_TRUE(node->_ignoreDetect);
+  }
+}
+
+TEST_F(DoorsTest, CageDoorLocksItemsAtTheStartOfEachSwingAndSavesOnTheTap) {
+  openFresh(kCageX);
+  S_bird_cage* c = cage();
+  ASSERT_NE(c, nullptr);
+  auto* d = childOf<S_cage_door>(c);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->localZOrder(), S_cage_door::kZ) << "in front of the cage";
+  EXPECT_EQ(state(c)["door"], 2);
+  EXPECT_EQ(state(c)["itemsLocked"], true);
+  auto items = itemsIn(c);
+  ASSERT_FALSE(items.empty());
+  zk::DynamicNode* parrot = items.front();
+  EXPECT_EQ(parrot->_categoryName, "d_tree_bird");
+  EXPECT_EQ(parrot->localZOrder(), -25) << "floor(-24.2)";
+  EXPECT_TRUE(parrot->_ignoreTouch);
+  EXPECT_FALSE(pickUp(parrot));
+  lift();
+
+  tap(d);
+  EXPECT_FALSE(parrot->_ignoreTouch) << "touchable from the start of opening";
+  EXPECT_EQ(d->_myInfo->params.integer("status", 0), 1) << "written on the tap";
+  advance(0.5);
+  EXPECT_EQ(d->anchorPoint(), (Vec2{1, 0.5f}));
+  EXPECT_EQ(d->_myInfo->params.point("position"), (Vec2{22, 78})) << "the closed place stays saved";
+  ASSERT_TRUE(pickUp(parrot)) << "an open cage gives its parrot";
+  release(parrot, c->convertToWorldSpace({70, 60}));
+  advance(0.5);
+  ASSERT_EQ(parrot->parent(), c) << "let go over the cage, back on its perch";
+  EXPECT_EQ(parrot->localZOrder(), S_bird_cage::kPerchZ);
+
+  tap(d);
+  EXPECT_TRUE(parrot->_ignoreTouch) << "untouchable from the start of closing";
+  EXPECT_EQ(d->_myInfo->params.integer("status", 0), 2);
+  advance(0.6);
+  EXPECT_EQ(d->anchorPoint(), (Vec2{0, 0.5f}));
+  EXPECT_EQ(d->position(), (Vec2{22, 78}));
+}
+
+TEST_F(DoorsTest, CageDoorBuiltOpenKeepsItsPlaceAcrossRebuilds) {
+  openFresh(kCageX);
+  auto* d = childOf<S_cage_door>(cage());
+  tap(d);
+  advance(0.5);
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    SCOPED_TRACE(rebuild);
+    reopen(kCageX);
+    d = childOf<S_cage_door>(cage());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->_status, 1);
+    EXPECT_EQ(state(cage())["itemsLocked"], false);
+    // Open: anchor (1, 0.5) at the closed place + (-30, 5), moved from the closed anchor.
+    const Vec2 hinge = d->position() - Vec2{d->contentSize().width * (1 - 0), 0};
+    EXPECT_NEAR(hinge.x, 22 - 30, 1e-3);
+    EXPECT_NEAR(d->position().y, 78 + 5, 1e-3);
+    EXPECT_EQ(d->_myInfo->params.point("position"), (Vec2{22, 78}));
+  }
+}
+
+TEST_F(DoorsTest, CageDropsAsATable) {
+  enum Lands { In, Refused };
+  struct Case {
+    const char* what;
+    bool open;
+    const char* kind;
+    float w, h;
+    Vec2 p;  // drop point in the cage
+    Lands lands;
+  };
+  const std::vector<Case> cases = {
+      {"small item, open", true, "D_toy", 40, 40, {70, 60}, In},
+      {"small item, closed", false, "D_toy", 40, 40, {70, 60}, Refused},
+      {"parrot, closed", false, "D_tree_bird", 40, 40, {70, 60}, Refused},
+      {"parrot, open, at any size", true, "D_tree_bird", 149, 199, {70, 60}, In},
+      {"as wide as 150", true, "D_toy", 150, 40, {70, 60}, Refused},
+      {"as tall as 200", true, "D_toy", 40, 200, {70, 60}, Refused},
+      {"below the cage's bottom", true, "D_toy", 40, 40, {70, -1}, Refused},
+      {"far right, clamped", true, "D_toy", 40, 40, {145, 60}, In},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    openFresh(kCageX);
+    S_bird_cage* c = cage();
+    ASSERT_NE(c, nullptr);
+    if (k.open) {
+      tap(childOf<S_cage_door>(c));
+      advance(0.5);
+    }
+    c->stopAllActions();  // no sway: the measured boxes stay square to the cage
+    c->setRotation(0);
+    auto* node = makeItem(k.kind, k.w, k.h, {400, 100});
+    ASSERT_NE(node, nullptr);
+    const Vec2 world = c->convertToWorldSpace(k.p);
+    node->setPosition(node->parent()->convertToNodeSpace(world) +
+                      (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
+    const zk::DropAnswer a = c->staticJudgeNode(node);
+    eng::engine().step();
+    if (k.lands == Refused) {
+      EXPECT_EQ(a, zk::DropAnswer::Refused);
+      EXPECT_NE(node->parent(), c);
+      continue;
+    }
+    EXPECT_EQ(a, zk::DropAnswer::Taken);
+    ASSERT_EQ(node->parent(), c);
+    advance(0.5);
+    if (node->_categoryName == "d_tree_bird") {
+      EXPECT_NEAR(node->position().x, 66.7f, 1e-3);
+      EXPECT_NEAR(node->position().y, 24.2f, 1e-3);
+      EXPECT_EQ(node->localZOrder(), -24);
+    } else {
+      const Vec2 b = c->convertToNodeSpace(node->dropPoint());
+      EXPECT_NEAR(b.x, std::min(k.p.x, 140 - k.w / 2), 0.5);
+      EXPECT_NEAR(b.y, 30, 0.5);
+      EXPECT_EQ(node->localZOrder(), -static_cast<int>(node->position().y));
+    }
+  }
+}
+
+TEST_F(DoorsTest, CageSwaysAboutItsHangingPoint) {
+  openFresh(kCageX);
+  S_bird_cage* c = cage();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->anchorPoint(), (Vec2{0.5f, 1}));
+  EXPECT_TRUE(c->_ignoreTouch);
+  const double t0 = eng::engine().now();
+  float lo = 0, hi = 0;
+  while (eng::engine().now() < t0 + 3.3) {
+    eng::engine().step();
+    lo = std::min(lo, c->rotation());
+    hi = std::max(hi, c->rotation());
+  }
+  EXPECT_NEAR(lo, -1, 0.05);
+  EXPECT_NEAR(hi, 1, 0.05);
+}
+
+}  // namespace
