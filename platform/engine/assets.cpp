@@ -148,11 +148,13 @@ std::optional<Size> parseSize(const json& j) {
   return Size{w, h};
 }
 
-// {"shape": "ellipse"|"rect"|"box"} ("box": square corners); false when absent or unknown.
-bool parseShape(const json& j, bool* ellipse, bool* square = nullptr) {
+// {"shape": "ellipse"|"rect"|"box"|"soft"} ("box": square corners, "soft": a brush spot); false
+// when absent or unknown.
+bool parseShape(const json& j, bool* ellipse, bool* square = nullptr, bool* soft = nullptr) {
   if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string()) return false;
   std::string s = j["shape"].get<std::string>();
   if (s == "box" && square) *square = true;
+  else if (s == "soft" && soft) *soft = true;
   else if (s != "ellipse" && s != "rect") return false;
   *ellipse = s == "ellipse";
   return true;
@@ -195,6 +197,19 @@ ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
   int w = std::max(1, int(std::lround(spec.size.width)));
   int h = std::max(1, int(std::lround(spec.size.height)));
   auto img = Image::create(w, h);
+
+  if (spec.soft) {
+    const Rgb c = spec.color ? Rgb{spec.color->r / 255.0f, spec.color->g / 255.0f, spec.color->b / 255.0f} : Rgb{1, 1, 1};
+    const float r = std::min(w, h) * 0.5f;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float d = std::hypot(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f) / r;
+        const float a = std::clamp((1.0f - d) / 0.25f, 0.0f, 1.0f);
+        if (a > 0) writePixel(*img, x, y, c, a);
+      }
+    img->markChanged();
+    return img;
+  }
 
   uint64_t hash = fnv1a(spec.key);
   float hue = float(hash % 360) + float(spec.frame) * 29.0f;
@@ -350,7 +365,7 @@ void Assets::mergeManifest(const std::string& name, int depth) {
         continue;
       }
       info.size = *s;
-      info.shapeGiven = parseShape(v, &info.ellipse, &info.square);
+      info.shapeGiven = parseShape(v, &info.ellipse, &info.square, &info.soft);
       if (v.is_object() && v.contains("color")) {
         if (auto c = parseColor(v["color"])) info.color = c;
         else files().log("[assets] " + name + ": picture \"" + key + "\": color ignored: want [r, g, b], 0-255");
@@ -476,6 +491,7 @@ ImagePtr Assets::makePlaceholderFor(const std::string& n) {
     spec.size = it->second.size;
     if (it->second.shapeGiven) ellipse = it->second.ellipse;
     spec.square = it->second.square;
+    spec.soft = it->second.soft;
     spec.color = it->second.color;
     spec.holes = it->second.holes;
   } else if (auto* f = frameOf(key, &frame)) {

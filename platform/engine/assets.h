@@ -57,6 +57,7 @@ class Assets {
     bool ellipse = false;
     bool shapeGiven = false;
     bool square = false;
+    bool soft = false;
     std::optional<Color3B> color;
     std::vector<PlaceholderHole> holes;
   };
@@ -101,6 +102,9 @@ struct PlaceholderSpec {
   int frame = 0;
   int frames = 0;
   bool square = false;
+  // A brush spot: a disc, opaque to 3/4 of its radius and fading to clear at its edge, in the
+  // fill colour (white unless `color`), without shade, border or label.
+  bool soft = false;
   std::optional<Color3B> color;
   std::vector<PlaceholderHole> holes;
 };

@@ -98,18 +98,20 @@ void Image::fill(Color4B c) {
   markChanged();
 }
 
-bool Image::savePNG(const std::string& path, std::string* error) const {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width_), std::max(1, height_), 32,
+namespace {
+
+SDL_Surface* straightSurface(const Image& img, std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, img.width()), std::max(1, img.height()), 32,
                                                   SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
     if (error) *error = SDL_GetError();
-    return false;
+    return nullptr;
   }
   SDL_LockSurface(s);
-  for (int y = 0; y < height_; ++y) {
+  for (int y = 0; y < img.height(); ++y) {
     uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-    for (int x = 0; x < width_; ++x) {
-      Color4B c = pixel(x, y);
+    for (int x = 0; x < img.width(); ++x) {
+      Color4B c = img.pixel(x, y);
       dst[x * 4 + 0] = c.r;
       dst[x * 4 + 1] = c.g;
       dst[x * 4 + 2] = c.b;
@@ -117,9 +119,58 @@ bool Image::savePNG(const std::string& path, std::string* error) const {
     }
   }
   SDL_UnlockSurface(s);
+  return s;
+}
+
+// An SDL stream that appends what is written to a string.
+size_t SDLCALL appendWrite(SDL_RWops* rw, const void* data, size_t size, size_t num) {
+  auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * num);
+  return num;
+}
+Sint64 SDLCALL appendSize(SDL_RWops* rw) { return Sint64(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+Sint64 SDLCALL appendSeek(SDL_RWops* rw, Sint64, int) { return appendSize(rw); }
+size_t SDLCALL appendRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SDLCALL appendClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
+bool Image::savePNG(const std::string& path, std::string* error) const {
+  SDL_Surface* s = straightSurface(*this, error);
+  if (!s) return false;
   int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) {
+    if (error) *error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool Image::encodePNG(std::string* out, std::string* error) const {
+  if (!out) return false;
+  out->clear();
+  SDL_Surface* s = straightSurface(*this, error);
+  if (!s) return false;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    if (error) *error = SDL_GetError();
+    SDL_FreeSurface(s);
+    return false;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = out;
+  rw->write = appendWrite;
+  rw->read = appendRead;
+  rw->seek = appendSeek;
+  rw->size = appendSize;
+  rw->close = appendClose;
+  const int rc = IMG_SavePNG_RW(s, rw, 1);
+  SDL_FreeSurface(s);
+  if (rc != 0 || out->empty()) {
     if (error) *error = IMG_GetError();
     return false;
   }

@@ -44,6 +44,8 @@ class Image : public std::enable_shared_from_this<Image> {
 
   // Writes a PNG (straight alpha). False with a reason on failure.
   bool savePNG(const std::string& path, std::string* error = nullptr) const;
+  // The same PNG in memory (for writes that go through a temporary file and a rename).
+  bool encodePNG(std::string* out, std::string* error = nullptr) const;
 
   // Bumped on every change so that GPU copies know to refresh.
   uint64_t version() const { return version_; }

@@ -157,6 +157,13 @@ std::string PathApi::combine(std::string_view a, std::string_view b) const {
   return out;
 }
 
+std::string CAMERA_PHOTO_PATH() {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(dataDir()) / "photos";
+  const std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+  return (ec ? dir : abs).lexically_normal().string();
+}
+
 bool FileApi::exists(const std::string& path) const {
   if (path.empty()) return false;
   std::error_code ec;

@@ -133,6 +133,9 @@ struct TextureApi {
 };
 inline constexpr TextureApi R{};
 
+// The host's photo folder: "photos" in the data folder, as an absolute path (made on first write).
+std::string CAMERA_PHOTO_PATH();
+
 // zk.UPoint: the direction angle from one point to another, in degrees, counter-clockwise from
 // the x axis, folded into (-90, 90]: the slope of the line through the two points, whichever
 // way along it the movement goes (0 for no movement or a level one, 90 for a vertical one).

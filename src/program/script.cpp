@@ -100,7 +100,9 @@ std::optional<Selector> parseSelector(const std::string& word, std::string* erro
   }
   if (rest.empty()) return bad("no name");
   for (char c : rest)
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '@' || c == ',')
+    // A popup's target may carry a point ("popup:board:X,Y").
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '@' ||
+        (c == ',' && s.kind != Selector::Kind::Popup))
       return bad("unexpected '" + std::string(1, c) + "'");
   s.name = rest;
   return s;
