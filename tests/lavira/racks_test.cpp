@@ -3,12 +3,14 @@
 // the towel rail, the soap dish) that take their one kind of item dropped on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/lavira/item/D_hung.h"
 #include "app/lavira/node/PointHolders.h"
 #include "app/lavira/node/S_chili_kebab.h"
 #include "container_fixture.h"
+#include "zk/action_fn.h"
 #include "zk/main_layer_base.h"
 
 namespace {
@@ -205,6 +207,28 @@ TEST_F(RacksTest, ARackWithMoreChildrenThanSlotsReportsAndTheExtraTakeNone) {
   ASSERT_NE(stand, nullptr);
   EXPECT_EQ(slots(stand), (zk::Json{1, 0, 0}));
   EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(RacksTest, ASwingGoesOutTenDegreesAnAmplitudeAndComesToRestOnItsAngle) {
+  ASSERT_NE(openAround<S_lavira_shelf>(1, 2160), nullptr);
+  auto node = eng::Node::create();
+  root()->addChild(node);
+  node->setRotation(15);
+  zk::actionFn.swingAction2(node.get(), 0.7f, 15);
+  // Sampled at 1/60 s: the first swing's peak (7 degrees out) falls between two steps.
+  float widest = 0, back = 0;
+  for (int i = 0; i < 18; ++i) {
+    eng::engine().step();
+    widest = std::max(widest, node->rotation() - 15);
+    back = std::min(back, node->rotation() - 15);
+  }
+  EXPECT_GT(widest, 6.5f) << "the first swing";
+  EXPECT_LE(widest, 7 + 1e-3f);
+  EXPECT_LT(back, 0) << "and back past its angle";
+  EXPECT_GT(back, -7);
+  advance(0.8);
+  EXPECT_NEAR(node->rotation(), 15, 1e-3) << "at rest within about a second";
+  EXPECT_FALSE(zk::actionFn.swingAction2(nullptr, 1, 0).isRunning());
 }
 
 // --- the single-point holders on the upper floor -----------------------------------------
