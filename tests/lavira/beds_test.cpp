@@ -272,7 +272,7 @@ TEST_F(BedsTest, TheLadderPutsACharacterOnTheRungForItsDropAndGivesUnderIt) {
     EXPECT_NEAR(bottomIn(ladder, r).x, 35, 1e-3);
     EXPECT_NEAR(bottomIn(ladder, r).y, c.rung, 1e-3);
     EXPECT_EQ(entryValue(ladder, "isPlace"), 2);
-    EXPECT_EQ(entryValue(ladder, "scaleNum"), zk::Json::array({0.99f, 1.01f}));
+    EXPECT_EQ(entryValue(ladder, "scaleNum"), zk::Json::array({0.99, 1.01}));
     // Squashed to (0.99, 1.01) and back, twice in 0.4 s.
     float minX = 1, maxY = 1;
     int squashes = 0;

@@ -224,6 +224,38 @@ TEST_F(FloorPlacementTest, WallCorrectionOfTheMakeupTableRule) {
   }
 }
 
+TEST_F(FloorPlacementTest, SideDropOfTheParentsBedRule) {
+  // The parents' bed's rule: a node reaching past either side of the object, its corner there
+  // above the object's bottom, is lowered by its left corner's height, never below floor y 0.
+  openScaled(1);
+  const lavira::surface::FloorRule rule{.sideDrop = true};
+  struct Case {
+    const char* what;
+    Vec2 bottom;    // the held item's bottom centre (floor)
+    float lowered;  // from the free floor point; -1: down to y 0
+  };
+  const Case cases[] = {
+      {"over the left side, above the bottom", {490, 150}, 50},
+      {"over the right side, above the bottom", {710, 150}, 50},
+      {"within both sides", {600, 150}, 0},
+      {"over the left side, below the bottom", {490, 90}, 0},
+      {"far above: not below y 0", {490, 700}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto obj = object(600, 100);  // x 500 to 700
+    zk::MovableNode* item = heldItem(c.bottom.x, c.bottom.y);
+    const Vec2 free = zk::OrviTool.getFloorPoint(item);
+    lavira::surface::placeFloor(*obj, item, 0, true, rule);
+    main()->drag().cancelAll();
+    EXPECT_NEAR(item->position().x, free.x, 1e-3);
+    EXPECT_NEAR(item->position().y, c.lowered < 0 ? 0 : free.y - c.lowered, 1e-3);
+    zk::OrviTool.removeData(item);
+    item->removeFromParent();
+    obj->removeFromParent();
+  }
+}
+
 TEST_F(FloorPlacementTest, FixedHeightRedropKeepsXAndPutsTheBottomAtTheHeight) {
   for (float scale : {1.0f, 1.5f}) {
     SCOPED_TRACE(scale);

@@ -1,5 +1,7 @@
 #include "app/lavira/node/S_ladder.h"
 
+#include <cmath>
+
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "zk/role_node.h"
@@ -46,7 +48,9 @@ float S_ladder::rungFor(float y) {
 void S_ladder::write() {
   if (!_myInfo) return;
   _myInfo->params.set("isPlace", _isPlace);
-  _myInfo->params.set("scaleNum", zk::Json::array({_scaleNum.x, _scaleNum.y}));
+  // As decimals, not the float's binary tail.
+  auto decimal = [](float v) { return std::round(double(v) * 1e4) / 1e4; };
+  _myInfo->params.set("scaleNum", zk::Json::array({decimal(_scaleNum.x), decimal(_scaleNum.y)}));
 }
 
 zk::DropAnswer S_ladder::staticJudgeNode(zk::SceneObject* node) {
@@ -76,7 +80,8 @@ void S_ladder::roleTouchBegan(zk::RoleNode* role) {
 }
 
 zk::Json S_ladder::sceneState() const {
-  return {{"isPlace", _isPlace}, {"scaleNum", {_scaleNum.x, _scaleNum.y}}};
+  auto decimal = [](float v) { return std::round(double(v) * 1e4) / 1e4; };
+  return {{"isPlace", _isPlace}, {"scaleNum", {decimal(_scaleNum.x), decimal(_scaleNum.y)}}};
 }
 
 ZK_REGISTER_KIND(S_ladder);
