@@ -554,6 +554,7 @@ void Cake::addDecoration(const std::shared_ptr<CakeMove>& node, eng::Vec2 pos) {
   node->setOpacity(255);
   node->setPosition(pos);
   node->_canTouch = true;
+  node->bindTouch();  // the cell switched it off while it dragged the node
   removeDecFormeTb(node.get());
   _decInfoTb.push_back({node->_id, pos, z, node});
 }
