@@ -36,6 +36,11 @@ class Action {
   Node* target() const { return target_; }
   // Step name for messages ("moveBy", "line", ...).
   virtual const char* name() const { return "action"; }
+  // Progress-driven play, which easing uses: seek(t) puts the action where it is at progress t
+  // of its duration (0 start, 1 end; eased curves pass outside [0, 1]) after start(). Only
+  // finite actions made of seekable steps can.
+  virtual bool seekable() const { return false; }
+  virtual void seek(double) {}
 
  protected:
   Node* target_ = nullptr;

@@ -173,9 +173,9 @@ ActionPtr easingStep(const Args& a) {
   }
   auto inner = a.action(2);
   if (!inner) return nullptr;
-  auto tween = std::dynamic_pointer_cast<Tween>(inner);
-  if (!tween) a.fail(std::string("cannot ease a \"") + inner->name() + "\" step; ease the timed steps inside it");
-  return std::make_shared<EaseAction>(tween, *ease, rate);
+  if (!inner->seekable())
+    a.fail(std::string("cannot ease a \"") + inner->name() + "\" step; only steps of a known length can be eased");
+  return std::make_shared<EaseAction>(inner, *ease, rate);
 }
 
 ActionPtr cycleStep(const Args& a) {

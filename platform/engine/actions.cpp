@@ -275,6 +275,23 @@ std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& v) {
   for (auto& a : v) out.push_back(a->clone());
   return out;
 }
+
+// duration() in double precision where the step keeps it (eased times must end on the clock's
+// steps exactly as the step itself would).
+double exactDuration(const Action& a) {
+  if (auto* t = dynamic_cast<const Tween*>(&a)) return t->seconds();
+  if (auto* q = dynamic_cast<const Sequence*>(&a)) {
+    double d = 0;
+    for (auto& s : q->steps()) d += std::max(0.0, exactDuration(*s));
+    return d;
+  }
+  if (auto* u = dynamic_cast<const Spawn*>(&a)) {
+    double d = 0;
+    for (auto& s : u->steps()) d = std::max(d, exactDuration(*s));
+    return d;
+  }
+  return a.duration();
+}
 }  // namespace
 
 Sequence::Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {}
@@ -283,6 +300,7 @@ void Sequence::start(Node* target) {
   Action::start(target);
   index_ = 0;
   currentStarted_ = false;
+  seekStarted_ = seekAt_ = 0;
   done_ = false;
 }
 
@@ -331,6 +349,51 @@ ActionPtr Sequence::reverse() const {
     out.push_back(std::move(r));
   }
   return std::make_shared<Sequence>(std::move(out));
+}
+
+bool Sequence::seekable() const {
+  if (duration() < 0) return false;
+  for (auto& s : steps_)
+    if (!s->seekable()) return false;
+  return true;
+}
+
+void Sequence::seek(double t) {
+  if (steps_.empty() || !target_) return;
+  if (seekStarted_ == 0) {
+    steps_[0]->start(target_);
+    seekStarted_ = 1;
+    seekAt_ = 0;
+  }
+  const double total = exactDuration(*this);
+  const double at = t * total;
+  // The step holding `at`: the last whose start is at or before it (the first before the start,
+  // the last after the end, so overshoot reaches the end steps).
+  size_t k = 0;
+  double begin = 0;
+  std::vector<double> starts(steps_.size());
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    starts[i] = begin;
+    if (i > 0 && at + kTimeEpsilon >= begin) k = i;
+    begin += std::max(0.0, exactDuration(*steps_[i]));
+  }
+  if (total <= 0) k = steps_.size() - 1;
+  // Forward: steps passed over end where they end. Backward: steps passed over go back to 0.
+  while (seekAt_ < k) {
+    steps_[seekAt_]->seek(1);
+    ++seekAt_;
+    if (!target_) return;
+    if (seekAt_ >= seekStarted_) {
+      steps_[seekAt_]->start(target_);
+      seekStarted_ = seekAt_ + 1;
+    }
+  }
+  while (seekAt_ > k) {
+    steps_[seekAt_]->seek(0);
+    --seekAt_;
+  }
+  const double d = exactDuration(*steps_[k]);
+  steps_[k]->seek(d > 0 ? (at - starts[k]) / d : 1.0);
 }
 
 Spawn::Spawn(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))), finished_(steps_.size(), 0) {}
@@ -393,6 +456,26 @@ ActionPtr Spawn::reverse() const {
     out.push_back(std::move(r));
   }
   return std::make_shared<Spawn>(std::move(out));
+}
+
+bool Spawn::seekable() const {
+  if (duration() < 0) return false;
+  for (auto& s : steps_)
+    if (!s->seekable()) return false;
+  return true;
+}
+
+void Spawn::seek(double t) {
+  const double longest = exactDuration(*this);
+  for (auto& s : steps_) {
+    if (!target_) return;
+    const double d = exactDuration(*s);
+    // A shorter step runs on the same clock and rests at its end once over; the longest takes
+    // the overshoot of the curve as it is.
+    double p = d > 0 ? t * longest / d : 1.0;
+    if (d > 0 && d + kTimeEpsilon < longest && p > 1) p = 1;
+    s->seek(p);
+  }
 }
 
 Repeat::Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(std::max(0, times)) {}
@@ -482,8 +565,12 @@ ActionPtr RepeatForever::reverse() const {
   return r ? std::make_shared<RepeatForever>(r) : nullptr;
 }
 
-EaseAction::EaseAction(std::shared_ptr<Tween> inner, Ease ease, double rate, bool mirrored)
-    : Tween(inner ? inner->seconds() : 0), inner_(std::move(inner)), ease_(ease), rate_(rate), mirrored_(mirrored) {}
+EaseAction::EaseAction(ActionPtr inner, Ease ease, double rate, bool mirrored)
+    : Tween(inner && inner->seekable() ? exactDuration(*inner) : 0),
+      inner_(inner && inner->seekable() ? std::move(inner) : nullptr),
+      ease_(ease),
+      rate_(rate),
+      mirrored_(mirrored) {}
 
 void EaseAction::onStart() {
   if (inner_) inner_->start(target_);
@@ -491,7 +578,7 @@ void EaseAction::onStart() {
 
 void EaseAction::update(double t) {
   if (!inner_) return;
-  inner_->update(mirrored_ ? easeMirrored(ease_, t, rate_) : easeValue(ease_, t, rate_));
+  inner_->seek(mirrored_ ? easeMirrored(ease_, t, rate_) : easeValue(ease_, t, rate_));
 }
 
 void EaseAction::stop() {
@@ -500,13 +587,12 @@ void EaseAction::stop() {
 }
 
 ActionPtr EaseAction::clone() const {
-  auto c = inner_ ? std::dynamic_pointer_cast<Tween>(inner_->clone()) : nullptr;
-  return std::make_shared<EaseAction>(c, ease_, rate_, mirrored_);
+  return std::make_shared<EaseAction>(inner_ ? inner_->clone() : nullptr, ease_, rate_, mirrored_);
 }
 
 ActionPtr EaseAction::reverse() const {
-  auto r = inner_ ? std::dynamic_pointer_cast<Tween>(inner_->reverse()) : nullptr;
-  return r ? std::make_shared<EaseAction>(r, ease_, rate_, !mirrored_) : nullptr;
+  auto r = inner_ ? inner_->reverse() : nullptr;
+  return r && r->seekable() ? std::make_shared<EaseAction>(r, ease_, rate_, !mirrored_) : nullptr;
 }
 
 }  // namespace eng

@@ -38,6 +38,8 @@ class Tween : public Action {
   double seconds() const { return seconds_; }
   // Applies progress t: 0 at the start, 1 at the end; eased steps may pass outside [0, 1].
   virtual void update(double t) = 0;
+  bool seekable() const override { return true; }
+  void seek(double t) override { update(t); }
 
  protected:
   // Reads the target's state at the moment the step begins.
@@ -55,6 +57,9 @@ class Instant : public Action {
   double advance(double dt) override;
   bool isDone() const override { return done_; }
   float duration() const override { return 0; }
+  bool seekable() const override { return true; }
+  // Fires once, whatever the progress: its moment is its place in the list.
+  void seek(double) override { advance(0); }
 
  protected:
   virtual void fire() = 0;
@@ -384,12 +389,16 @@ class Sequence : public Action {
   ActionPtr reverse() const override;
   const char* name() const override { return "line"; }
   const std::vector<ActionPtr>& steps() const { return steps_; }
+  bool seekable() const override;
+  void seek(double t) override;
 
  private:
   std::vector<ActionPtr> steps_;
   size_t index_ = 0;
   bool currentStarted_ = false;
   bool done_ = false;
+  // Seeking: steps started so far, and the one last sought.
+  size_t seekStarted_ = 0, seekAt_ = 0;
 };
 
 // Steps together; ends with the longest of them.
@@ -406,6 +415,10 @@ class Spawn : public Action {
   // Played backwards, shorter steps wait so that every step still ends where it began.
   ActionPtr reverse() const override;
   const char* name() const override { return "union"; }
+  const std::vector<ActionPtr>& steps() const { return steps_; }
+  // All steps share the progress: each at the same moment of the union's time.
+  bool seekable() const override;
+  void seek(double t) override;
 
  private:
   std::vector<ActionPtr> steps_;
@@ -455,10 +468,12 @@ class RepeatForever : public Action {
   bool innerStarted_ = false;
 };
 
-// A timed step played through an easing curve.
+// A finite step played through an easing curve: a timed step, or a list or union of them, whose
+// steps then share the eased time.
 class EaseAction : public Tween {
  public:
-  EaseAction(std::shared_ptr<Tween> inner, Ease ease, double rate = 2, bool mirrored = false);
+  // `inner` must be seekable(); one that is not is not played.
+  EaseAction(ActionPtr inner, Ease ease, double rate = 2, bool mirrored = false);
   void update(double t) override;
   void stop() override;
   ActionPtr clone() const override;
@@ -469,7 +484,7 @@ class EaseAction : public Tween {
   void onStart() override;
 
  private:
-  std::shared_ptr<Tween> inner_;
+  ActionPtr inner_;
   Ease ease_;
   double rate_;
   bool mirrored_;

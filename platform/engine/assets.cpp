@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "engine/filesystem.h"
 #include "engine/font.h"
+#include "engine/json_bounds.h"
 
 namespace eng {
 
@@ -82,19 +84,21 @@ SDL_Surface* renderText(TTF_Font* f, const std::string& text) {
   return rgba;
 }
 
-// Removes whole UTF-8 characters from the end.
-void popChar(std::string& s) {
-  while (!s.empty()) {
-    unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
+// A label longer than this is cut before it is measured: no placeholder shows more.
+constexpr size_t kMaxLabelChars = 256;
 
 // Fits the label into maxW×maxH at the largest size up to `want`; false when even a
 // shortened label does not fit at the smallest size.
 bool fitLabel(std::string& text, int want, int maxW, int maxH, TTF_Font** out) {
   const int kMin = 8;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++chars > kMaxLabelChars) {
+      text = text.substr(0, i) + "\xE2\x80\xA6";
+      break;
+    }
+  }
   int size = std::max(kMin, want);
   for (;;) {
     TTF_Font* f = font(size);
@@ -110,12 +114,31 @@ bool fitLabel(std::string& text, int want, int maxW, int maxH, TTF_Font** out) {
       size = std::max(kMin, std::min(size - 1, next));
       continue;
     }
-    // Smallest size and still too wide: shorten with an ellipsis.
+    // Smallest size and still too wide: the longest start of it that fits with an ellipsis,
+    // found by halving (a name from outside can be any length).
+    if (h > maxH) return false;
     std::string base = text;
     if (base.size() >= 3 && base.ends_with("\xE2\x80\xA6")) base.resize(base.size() - 3);
-    popChar(base);
-    if (base.empty() || h > maxH) return false;
-    text = base + "\xE2\x80\xA6";
+    std::vector<size_t> ends;  // byte length of each whole-character prefix, shortest first
+    for (size_t i = 1; i <= base.size(); ++i)
+      if (i == base.size() || (static_cast<unsigned char>(base[i]) & 0xC0) != 0x80) ends.push_back(i);
+    if (ends.size() > kMaxLabelChars) ends.resize(kMaxLabelChars);
+    auto fits = [&](size_t n) {
+      std::string t = base.substr(0, ends[n - 1]) + "\xE2\x80\xA6";
+      int tw = 0, th = 0;
+      return TTF_SizeUTF8(f, t.c_str(), &tw, &th) == 0 && tw <= maxW && th <= maxH;
+    };
+    if (ends.empty()) return false;
+    size_t lo = 0, hi = ends.size();
+    while (lo < hi) {
+      size_t mid = (lo + hi + 1) / 2;
+      if (fits(mid)) lo = mid;
+      else hi = mid - 1;
+    }
+    if (lo == 0) return false;
+    text = base.substr(0, ends[lo - 1]) + "\xE2\x80\xA6";
+    *out = f;
+    return true;
   }
 }
 
@@ -339,9 +362,12 @@ void Assets::mergeManifest(const std::string& name, int depth) {
     files().log("[assets] no manifest " + name + "; pictures get the default size");
     return;
   }
-  json j = json::parse(*text, nullptr, false, true);  // comments allowed: the file is edited by hand
-  if (j.is_discarded() || !j.is_object()) {
-    files().log("[assets] manifest " + name + " is not a JSON object; ignored");
+  std::string why;
+  // Comments allowed: the file is edited by hand.
+  json j = parseJsonBounded(*text, &why, {}, true).value_or(json());
+  if (!j.is_object()) {
+    files().log("[assets] manifest " + name + " is not a JSON object (" + (why.empty() ? "another value" : why) +
+                "); ignored");
     return;
   }
   auto bad = [&](const std::string& section, const std::string& key, const char* why) {
@@ -558,9 +584,10 @@ const json* Assets::particleDefinition(const std::string& nameOrPath) {
     if (!files().exists(n)) {
       files().log("[assets] unknown particle effect \"" + nameOrPath + "\"");
     } else if (auto text = files().readText(n)) {
-      def = json::parse(*text, nullptr, false, true);
-      if (def.is_discarded() || !def.is_object()) {
-        files().log("[assets] particle file " + n + " is not a JSON object");
+      std::string why;
+      def = parseJsonBounded(*text, &why, {}, true).value_or(json());
+      if (!def.is_object()) {
+        files().log("[assets] particle file " + n + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         def = nullptr;
       }
     }

@@ -49,7 +49,7 @@ void Engine::step(double dt) {
   });
 
   auto late = lateUpdaters_;
-  for (auto& [id, fn] : late) guard([&] { fn(dt); });
+  for (auto& entry : late) guard([&] { entry.second(dt); });
   flushRemovals();
 }
 

@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/filesystem.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +81,44 @@ void syncFolder(const std::string& path) {
   }
 }
 
+// "<stamp>" or "<stamp>-<n>" after ".bad-": sorts by time, then by the counter.
+std::pair<std::string, long> copyOrder(const std::string& suffix) {
+  auto dash = suffix.find('-', 9);  // past the date's own dash
+  if (dash == std::string::npos) return {suffix, 1};
+  return {suffix.substr(0, dash), std::strtol(suffix.c_str() + dash + 1, nullptr, 10)};
+}
+
+// Keeps the newest kMaxDamagedCopies copies of `path`; says which were removed.
+std::string pruneDamagedCopies(const std::string& path) {
+  const fs::path p(path);
+  const std::string prefix = p.filename().string() + ".bad-";
+  std::vector<std::pair<std::pair<std::string, long>, fs::path>> copies;
+  std::error_code ec;
+  for (fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec))
+      copies.push_back({copyOrder(name.substr(prefix.size())), it->path()});
+  }
+  std::sort(copies.begin(), copies.end());
+  std::string removed;
+  for (size_t i = 0; i + kMaxDamagedCopies < copies.size(); ++i) {
+    std::error_code rec;
+    if (fs::remove(copies[i].second, rec)) removed += (removed.empty() ? "" : ", ") + copies[i].second.filename().string();
+  }
+  return removed.empty() ? "" : " (oldest damaged copies removed: " + removed + ")";
+}
+
 }  // namespace
+
+bool removeLeftoverTemporary(const std::string& path) {
+  const std::string tmp = path + kTemporarySuffix;
+  std::error_code ec;
+  if (!fs::is_regular_file(tmp, ec)) return false;
+  if (!fs::remove(tmp, ec)) return false;
+  eng::files().log("[data] removed " + tmp + ", left by a save that did not finish");
+  return true;
+}
 
 void setDataDir(const std::string& dir) { configuredDir() = dir; }
 
@@ -119,7 +160,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data, std::string
     return false;
   }
   // One fixed temporary name per file: a temporary left by a crash is simply overwritten.
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = path + kTemporarySuffix;
   auto fail = [&](std::string msg, int fd) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
@@ -198,8 +239,22 @@ std::optional<std::string> setAside(const std::string& path, const std::string& 
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   const std::string base = path + ".bad-" + stamp;
 
+  // After the newest of this second, so that the order of the names stays the order of time
+  // even when older copies have been removed.
+  int first = 1;
+  {
+    const fs::path p(path);
+    const std::string prefix = p.filename().string() + ".bad-" + stamp;
+    std::error_code ec;
+    for (fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      first = std::max(first, int(copyOrder(name.substr(prefix.size() - std::strlen(stamp))).second) + 1);
+    }
+  }
   int err = 0;
-  for (int i = 1; i < 10000; ++i) {
+  for (int i = first; i < first + 10000; ++i) {
     std::string target = i == 1 ? base : base + "-" + std::to_string(i);
     // link() refuses an existing name, so an earlier damaged copy is never replaced.
     if (::link(path.c_str(), target.c_str()) == 0) {
@@ -216,7 +271,8 @@ std::optional<std::string> setAside(const std::string& path, const std::string& 
         break;
       }
     }
-    eng::engine().reportError(path + ": " + reason + "; kept aside as " + target);
+    std::string removed = pruneDamagedCopies(path);
+    eng::engine().reportError(path + ": " + reason + "; kept aside as " + target + removed);
     return target;
   }
   eng::engine().reportError(path + ": " + reason + "; could not be kept aside (" +

@@ -47,9 +47,18 @@ bool appendLine(const std::string& path, std::string_view line, std::string* err
 // is a plain file) or unreadable (*error says why).
 std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
 
+// The temporary file of writeFileAtomic is "<path>.tmp".
+inline constexpr const char* kTemporarySuffix = ".tmp";
+// Removes the temporary file a killed writeFileAtomic of `path` left behind (readers call it
+// before they read `path`; it names only that one file). True when there was one.
+bool removeLeftoverTemporary(const std::string& path);
+
+// Damaged copies kept of one file; older ones are removed as new ones are set aside.
+inline constexpr size_t kMaxDamagedCopies = 3;
+
 // Moves a damaged file out of the way under "<name>.bad-<YYYYmmdd-HHMMSS>" (a counter is added
 // rather than overwrite an earlier one) and reports it through the engine's error hook with
-// `reason`. Returns the new path, or nullopt when it could not be moved (also reported).
+// `reason`; of its copies the newest kMaxDamagedCopies stay. Returns the new path, or nullopt when it could not be moved (also reported).
 std::optional<std::string> setAside(const std::string& path, const std::string& reason);
 
 }  // namespace zk

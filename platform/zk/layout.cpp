@@ -1,5 +1,10 @@
 #include "zk/layout.h"
 
+#include <climits>
+#include <cmath>
+
+#include "engine/json_bounds.h"
+
 namespace zk {
 
 RunningLists TOLVEN_NOW_UI_CONFIGS;
@@ -7,14 +12,45 @@ RunningLists TOLVEN_NOW_UI_CONFIGS;
 namespace {
 const Json kNull;
 
+// A coordinate as a float; nothing for one a float cannot hold.
+std::optional<float> coord(const Json& v) {
+  if (!v.is_number()) return std::nullopt;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxParamNumber) return std::nullopt;
+  return static_cast<float>(d);
+}
+
 std::optional<eng::Vec2> toPoint(const Json& v) {
-  if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
-    return eng::Vec2{v[0].get<float>(), v[1].get<float>()};
-  if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number())
-    return eng::Vec2{v["x"].get<float>(), v["y"].get<float>()};
+  std::optional<float> x, y;
+  if (v.is_array() && v.size() >= 2) x = coord(v[0]), y = coord(v[1]);
+  else if (v.is_object() && v.contains("x") && v.contains("y")) x = coord(v["x"]), y = coord(v["y"]);
+  if (x && y) return eng::Vec2{*x, *y};
   return std::nullopt;
 }
+
+// Whether every number of `v` (a value of params, perhaps a list or table) is within bounds.
+bool numbersWithin(const Json& v) {
+  if (v.is_number_float()) return std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= kMaxParamNumber;
+  if (v.is_number_integer()) return std::fabs(v.get<double>()) <= kMaxParamNumber;
+  if (v.is_array() || v.is_object()) {
+    for (auto& x : v)
+      if (!numbersWithin(x)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+size_t countJsonEntries(const Json& list) {
+  size_t n = 0;
+  if (!list.is_array()) return 0;
+  for (auto& e : list) {
+    ++n;
+    if (e.is_object())
+      if (auto c = e.find("child"); c != e.end()) n += countJsonEntries(*c);
+  }
+  return n;
+}
 
 const Json& Params::at(const std::string& key) const {
   auto it = j_.find(key);
@@ -31,7 +67,9 @@ double Params::number(const std::string& key, double def) const { return optNumb
 
 int Params::integer(const std::string& key, int def) const {
   auto n = optNumber(key);
-  return n ? static_cast<int>(*n) : def;
+  // Beyond an int (or not a number at all) the value cannot be meant: the default.
+  if (!n || !std::isfinite(*n) || *n < double(INT_MIN) || *n > double(INT_MAX)) return def;
+  return static_cast<int>(*n);
 }
 
 std::string Params::text(const std::string& key, const std::string& def) const {
@@ -80,8 +118,17 @@ EntryPtr LayoutEntry::fromJson(const Json& j, std::vector<std::string>* errors, 
   auto e = std::make_shared<LayoutEntry>();
   e->node = n->get<std::string>();
   if (auto p = j.find("params"); p != j.end()) {
-    if (p->is_object()) e->params = Params(*p);
-    else if (!p->is_null() && errors) errors->push_back(where + e->node + ": params is not a table");
+    if (p->is_object()) {
+      Json params = *p;
+      for (auto it = p->begin(); it != p->end(); ++it) {
+        if (numbersWithin(it.value())) continue;
+        if (errors) errors->push_back(where + e->node + ": params." + it.key() + " holds a number out of range; left out");
+        params.erase(it.key());
+      }
+      e->params = Params(std::move(params));
+    } else if (!p->is_null() && errors) {
+      errors->push_back(where + e->node + ": params is not a table");
+    }
   }
   if (auto c = j.find("child"); c != j.end() && !c->is_null()) {
     if (!c->is_array()) {
@@ -224,36 +271,61 @@ int savedFloor = 0;
 
 std::string runningListsPath() { return dataPath("house.json"); }
 
+namespace {
+// The damaged file could not be moved away: writing would destroy it, so nothing is written.
+bool houseWriteBlocked = false;
+
+void keepAside(const std::string& path, const std::string& reason) {
+  if (!setAside(path, reason)) houseWriteBlocked = true;
+}
+}  // namespace
+
 bool saveRunningLists(std::string* error) {
+  if (houseWriteBlocked) {
+    if (error) *error = runningListsPath() + " is damaged and could not be kept aside; it is not written over";
+    return false;
+  }
   Json doc = {{"version", 1}, {"floor", savedFloor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
   return writeFileAtomic(runningListsPath(), doc.dump(1), error);
 }
 
 bool loadRunningLists(bool* damaged) {
   if (damaged) *damaged = false;
+  houseWriteBlocked = false;
   const std::string path = runningListsPath();
+  removeLeftoverTemporary(path);
   std::string error;
   auto text = readWholeFile(path, &error);
   if (!text) {
-    if (!error.empty()) setAside(path, "the saved house cannot be read (" + error + ")");
+    if (!error.empty()) keepAside(path, "the saved house cannot be read (" + error + ")");
     return false;
   }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("lists") || !doc["lists"].is_object()) {
-    setAside(path, "the saved house is damaged");
+  std::string why;
+  Json doc = eng::parseJsonBounded(*text, &why).value_or(Json());
+  if (doc.is_object() && doc.contains("lists") && doc["lists"].is_object()) {
+    size_t n = 0;
+    for (auto& floors : doc["lists"])
+      if (floors.is_object())
+        for (auto& list : floors) n += countJsonEntries(list);
+    if (n > kMaxEntries) why = "more than " + std::to_string(kMaxEntries) + " entries (" + std::to_string(n) + ")";
+  }
+  if (!why.empty() || !doc.is_object() || !doc.contains("lists") || !doc["lists"].is_object()) {
+    keepAside(path, "the saved house is damaged (" + (why.empty() ? std::string("no lists of floors") : why) + ")");
     return false;
   }
   std::vector<std::string> errors;
   RunningLists loaded;
   loaded.fromJson(doc["lists"], &errors);
   auto floor = doc.find("floor");
-  savedFloor = floor != doc.end() && floor->is_number_integer() ? floor->get<int>() : 0;
-  if (floor != doc.end() && !floor->is_number_integer()) errors.push_back("the floor shown last is not a number");
+  const bool floorOk = floor != doc.end() && floor->is_number_integer() && floor->get<double>() >= 0 &&
+                       floor->get<double>() <= 1000;
+  savedFloor = floorOk ? floor->get<int>() : 0;
+  if (floor != doc.end() && !floorOk) errors.push_back("the floor shown last is not a floor's number");
   for (auto& e : errors) eng::engine().reportError("saved house: " + e);
   TOLVEN_NOW_UI_CONFIGS = std::move(loaded);
   if (!errors.empty()) {
     // What could be read is used; the original keeps what could not.
-    setAside(path, std::to_string(errors.size()) + " problem(s) in the saved house; what was readable is used");
+    keepAside(path, std::to_string(errors.size()) + " problem(s) in the saved house; what was readable is used");
     if (damaged) *damaged = true;
   }
   return true;

@@ -64,6 +64,15 @@ struct LayoutEntry {
   EntryPtr deepCopy() const;
 };
 
+// Bounds of what a file of entries (the saved house, a layout table) may hold; beyond them it is
+// not ours and is refused whole.
+constexpr size_t kMaxEntries = 5000;
+// Numbers of params beyond this are left out when entries are read (no position, size or count
+// of the house comes near it), so that nothing converts an out-of-range value.
+constexpr double kMaxParamNumber = 1e9;
+// Entries in a JSON list of entries, children included.
+size_t countJsonEntries(const Json& list);
+
 // Where an entry sits: its list and, for a child entry, the entry that owns that list.
 struct EntrySlot {
   EntryList* list = nullptr;

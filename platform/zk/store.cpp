@@ -4,10 +4,16 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/json_bounds.h"
 #include "zk/datadir.h"
 #include "zk/host.h"
 
 namespace zk {
+
+namespace {
+// Far beyond what the house stores; a file with more is not ours.
+constexpr size_t kMaxNumbers = 10000;
+}  // namespace
 
 Store ST;
 
@@ -57,6 +63,7 @@ void Store::open(const std::string& dir) {
   numbers_.clear();
 
   const std::string file = path();
+  removeLeftoverTemporary(file);
   std::string error;
   auto text = readWholeFile(file, &error);
   if (!text) {
@@ -68,14 +75,21 @@ void Store::open(const std::string& dir) {
     return;
   }
 
-  auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("numbers") || !j["numbers"].is_object()) {
-    if (!setAside(file, "not a valid store file; the store starts empty")) writeBlocked_ = true;
+  std::string why;
+  auto j = eng::parseJsonBounded(*text, &why).value_or(nlohmann::json());
+  if (!j.is_object() || !j.contains("numbers") || !j["numbers"].is_object()) {
+    if (!setAside(file, "not a valid store file" + (why.empty() ? "" : " (" + why + ")") + "; the store starts empty"))
+      writeBlocked_ = true;
+    return;
+  }
+  if (j["numbers"].size() > kMaxNumbers) {
+    if (!setAside(file, "more than " + std::to_string(kMaxNumbers) + " numbers; the store starts empty"))
+      writeBlocked_ = true;
     return;
   }
   int bad = 0;
   for (auto& [k, v] : j["numbers"].items()) {
-    if (v.is_number()) numbers_[k] = v.get<double>();
+    if (v.is_number() && std::isfinite(v.get<double>())) numbers_[k] = v.get<double>();
     else ++bad;
   }
   if (bad > 0) {

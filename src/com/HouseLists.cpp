@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/filesystem.h"
+#include "engine/json_bounds.h"
+#include "zk/datadir.h"
 #include "zk/host.h"
 #include "zk/layout.h"
 
@@ -18,9 +20,12 @@ bool fillFloorFromTable(int floor) {
     eng::engine().reportError("layout table " + name + " not found; floor " + std::to_string(floor) + " starts empty");
     return false;
   }
-  auto json = zk::Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    eng::engine().reportError("layout table " + name + " is not valid JSON; floor " + std::to_string(floor) +
+  std::string why;
+  auto json = eng::parseJsonBounded(*text, &why).value_or(zk::Json());
+  if (why.empty() && zk::countJsonEntries(json) > zk::kMaxEntries)
+    why = "more than " + std::to_string(zk::kMaxEntries) + " entries";
+  if (!why.empty()) {
+    eng::engine().reportError("layout table " + name + " cannot be used (" + why + "); floor " + std::to_string(floor) +
                               " starts empty");
     return false;
   }
@@ -47,6 +52,7 @@ bool loadHouseLists(bool reset) {
     }
     return true;
   }
+  if (reset) zk::removeLeftoverTemporary(zk::runningListsPath());
   zk::TOLVEN_NOW_UI_CONFIGS.clear();
   for (int floor : {1, 2}) fillFloorFromTable(floor);
   return false;

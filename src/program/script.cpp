@@ -11,6 +11,12 @@ namespace lavira {
 
 namespace {
 
+constexpr size_t kMaxLineChars = 4096;
+constexpr size_t kMaxCommands = 1000000;
+// A headless run steps the clock through every second waited: an hour is the most a script
+// means; more would never end.
+constexpr double kMaxSeconds = 3600;
+
 // A number as written; "nan", "inf" and what a float cannot hold are not numbers here.
 enum class Num { No, Yes, NotFinite };
 Num number(const std::string& s, double& out) {
@@ -130,6 +136,10 @@ ScriptParse parseScript(const std::string& text, const std::string& path) {
   };
   while (std::getline(in, line)) {
     ++n;
+    // No command is anywhere near these; beyond them the file is not a script.
+    if (line.size() > kMaxLineChars) return fail(n, "line longer than " + std::to_string(kMaxLineChars) + " characters");
+    if (r.script.commands.size() >= kMaxCommands)
+      return fail(n, "more than " + std::to_string(kMaxCommands) + " commands");
     // '#' opens a comment only at the start of a word: selectors such as S_tv#2 contain one.
     for (size_t h = line.find('#'); h != std::string::npos; h = line.find('#', h + 1))
       if (h == 0 || std::isspace(static_cast<unsigned char>(line[h - 1]))) {
@@ -147,6 +157,7 @@ ScriptParse parseScript(const std::string& text, const std::string& path) {
       if (i >= w.size()) return true;
       Num k = number(w[i++], out);
       if (k == Num::NotFinite) why = "seconds must be a finite number";
+      else if (k == Num::Yes && out > kMaxSeconds) why = "at most " + std::to_string(int(kMaxSeconds)) + " seconds";
       else if (k != Num::Yes || out < 0 || i != w.size()) why = msg;
       else return true;
       return false;
@@ -185,6 +196,8 @@ ScriptParse parseScript(const std::string& text, const std::string& path) {
       c.kind = ScriptCommand::Kind::Wait;
       Num k = w.size() == 2 ? number(w[1], c.seconds) : Num::No;
       if (k == Num::NotFinite) return fail(n, "wait needs a finite number of seconds");
+      if (k == Num::Yes && c.seconds > kMaxSeconds)
+        return fail(n, "wait takes at most " + std::to_string(int(kMaxSeconds)) + " seconds");
       if (k != Num::Yes || c.seconds < 0) return fail(n, "wait needs seconds: wait 1.5");
     } else if (verb == "shot" || verb == "dump") {
       c.kind = verb == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Dump;

@@ -270,6 +270,50 @@ TEST_F(ActionsTest, EasedStepFollowsItsCurveAndEndsOnTarget) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(ActionsTest, EasedUnionAndLineShareTheEasedTime) {
+  // A union of a move and a scale: both at in(0.5) = 0.25 of their way half-way through.
+  node->setPosition({0, 0});
+  node->setScale(1);
+  A.at(node, A.one({"easing", "in", Step{"union", {{"moveBy", 1.0, Vec2{60, 0}}, {"scaleTo", 1.0, 3}}}, 2}));
+  EXPECT_EQ(node->position(), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(node->scaleX(), 1);
+  steps(30);
+  EXPECT_NEAR(node->position().x, 15, 1e-3);
+  EXPECT_NEAR(node->scaleX(), 1.5, 1e-4);
+  steps(30);
+  EXPECT_EQ(node->position(), Vec2(60, 0));
+  EXPECT_FLOAT_EQ(node->scaleX(), 3);
+  EXPECT_FLOAT_EQ(node->scaleY(), 3);
+
+  // A shorter step of a union runs on the same clock and rests at its end.
+  node->setPosition({0, 0});
+  A.at(node, A.one({"easing", "in", Step{"union", {{"moveBy", 1.0, Vec2{60, 0}}, {"moveBy", 0.25, Vec2{0, 40}}}}, 2}));
+  steps(30);  // eased progress 0.25: the short move has just ended
+  EXPECT_NEAR(node->position().x, 15, 1e-3);
+  EXPECT_NEAR(node->position().y, 40, 1e-3);
+  steps(30);
+  EXPECT_EQ(node->position(), Vec2(60, 40));
+
+  // A line: its steps one after the other along the eased time, its fn once, in its place.
+  node->setPosition({0, 0});
+  int fired = 0;
+  A.at(node, A.one({"easing", "in",
+                    Step{"line", Step{"moveBy", 0.5, Vec2{40, 0}}, Step{"fn", [&] { ++fired; }},
+                         Step{"moveBy", 0.5, Vec2{0, 40}}},
+                    2}));
+  steps(42);  // 0.7 s: eased 0.49, still in the first move
+  EXPECT_NEAR(node->position().x, 40 * 0.98, 0.05);
+  EXPECT_EQ(fired, 0);
+  steps(18);
+  EXPECT_EQ(node->position(), Vec2(40, 40));
+  EXPECT_EQ(fired, 1);
+  // Backwards with the reverse: ends where the line began.
+  A.at(node, A.reverse({"easing", "in", Step{"union", {{"moveBy", 1.0, Vec2{60, 0}}, {"moveBy", 0.5, Vec2{0, 40}}}}, 2}));
+  steps(60);
+  EXPECT_EQ(node->position(), Vec2(-20, 0));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frames and reverses
 
@@ -487,7 +531,7 @@ TEST_F(ActionsTest, BadStepsAreReportedByNameAndSkipped) {
       {{"fn", 3}, {"\"fn\"", "function"}},
       {{"easing", "bounce", Step{"moveBy", 1.0, Vec2{1, 0}}}, {"\"easing\"", "bounce"}},
       {{"easing", "in", Step{"moveBy", 1.0, Vec2{1, 0}}}, {"\"easing\"", "rate"}},
-      {{"easing", "sineout", Step{"line", Step{"delay", 1}}}, {"\"easing\"", "line"}},
+      {{"easing", "sineout", Step{"cycle", Step{"delay", 1}}}, {"\"easing\"", "cycle"}},
       {{"cycle", Step{"delay", 1}, 1.5}, {"\"cycle\"", "times"}},
       {{"line", Step{"delay", 1}, 7}, {"\"line\"", "step"}},
       {{"union", {{"delay", 1}, {"wobble"}}}, {"\"wobble\"", "unknown"}},

@@ -244,6 +244,22 @@ TEST_F(AssetsTest, MalformedOrMissingManifestKeepsDefaults) {
   EXPECT_EQ(assets().frameCount("floor2/static/tap/"), 0);
 }
 
+TEST_F(AssetsTest, HostileManifestsAndNamesAreRefusedOrCut) {
+  // Nesting no manifest has: refused before it is parsed, the defaults stay.
+  tree.write("res/manifest.json", "{\"pictures\": " + std::string(200000, '[') + std::string(200000, ']') + "}");
+  assets().reset();
+  assets().loadManifest();
+  EXPECT_EQ(linesMentioning("nested deeper than 64 levels"), 1);
+  EXPECT_EQ(assets().picture("floor1/static/bed.png")->size(), Size(64, 64));
+  tree.write("particles/deep.json", std::string(1000, '{'));
+  EXPECT_EQ(assets().particleDefinition("deep"), nullptr);
+  EXPECT_EQ(linesMentioning("nested deeper"), 2);
+  // A picture name of 100,000 characters still gives its placeholder (its label is cut).
+  ImagePtr img = assets().picture("floor1/" + std::string(100000, 'x') + ".png");
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->size(), Size(64, 64));
+}
+
 TEST_F(AssetsTest, ManifestLoadsOnFirstUse) {
   assets().reset();
   EXPECT_EQ(assets().pictureSize("floor1/static/bed.png"), Size(120, 80));

@@ -15,6 +15,7 @@
 #include "zk/datadir.h"
 #include "zk/layout.h"
 #include "zk/services.h"
+#include "zk/store.h"
 
 namespace fs = std::filesystem;
 using zk::Json;
@@ -110,6 +111,10 @@ TEST_F(SavedHouse, DamagedFloorsAndEntriesAreReportedKeptAsideAndRepaired) {
       {"a child list that is not a list",
        [](Json& up) { up[indexOf(up, "S_toy_box")]["child"] = Json{{"node", "D_toy"}}; }, "child is not a list",
        false, t2 + 1},
+      // The entry stays, the value an int cannot hold does not.
+      {"a number beyond an integer",
+       [](Json& up) { up.push_back(Json{{"node", "D_toy"}, {"params", {{"z", -9e34}, {"position", {5, 1e300}}}}}); },
+       "params.position holds a number out of range", false, t2 + 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +182,15 @@ TEST_F(SavedHouse, UnreadableFilesFallBackToTheTablesAndAreKeptAside) {
       {"truncated", whole.substr(0, whole.size() / 2)},
       {"not a table", "[1, 2]"},
       {"lists not a table", R"({"version": 1, "lists": []})"},
+      {"nested 100000 deep", std::string(100000, '[') + std::string(100000, ']')},
+      {"deep inside an entry's params",
+       R"({"version": 1, "lists": {"11": {"1": [{"node": "D_toy", "params": {"a": )" + std::string(70, '[') +
+           std::string(70, ']') + "}}]}}}"},
+      {"more entries than a house holds", [] {
+         Json many = Json::array();
+         for (int i = 0; i < 6000; ++i) many.push_back({{"node", "D_toy"}});
+         return Json{{"version", 1}, {"lists", {{"11", {{"1", many}}}}}}.dump();
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,11 +199,108 @@ TEST_F(SavedHouse, UnreadableFilesFallBackToTheTablesAndAreKeptAside) {
     errors.clear();
     writeHouse(c.text);
     EXPECT_FALSE(lavira::loadHouseLists(false));
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(zk::runningListsPath()), std::string::npos) << errors[0];
     EXPECT_EQ(keptAside(), 1);
+    EXPECT_FALSE(fs::exists(zk::runningListsPath())) << "nothing written over it until the next save";
     EXPECT_EQ(floor(1).size(), table1.size());
     EXPECT_EQ(floor(2).size(), table2.size());
   }
+}
+
+// A floor shown last that is no floor's number, or a scene that is not a table: the start goes on,
+// reported, kept aside.
+TEST_F(SavedHouse, ABadFloorShownOrSceneNeverStopsAStart) {
+  const std::vector<Json> floors = {"2", nullptr, Json::array({2}), Json::object(), -3, 1e12, 2.5};
+  for (const Json& f : floors) {
+    SCOPED_TRACE(f.dump());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    errors.clear();
+    Json doc = goodDocument();
+    doc["floor"] = f;
+    writeHouse(doc.dump());
+    ASSERT_TRUE(lavira::loadHouseLists(false));
+    EXPECT_EQ(zk::savedFloor, 0);
+    ASSERT_EQ(errors.size(), 2u) << "the floor and the copy kept aside";
+    EXPECT_NE(errors[0].find("floor shown last"), std::string::npos) << errors[0];
+    EXPECT_EQ(keptAside(), 1);
+    EXPECT_TRUE(holds(floor(2), "mine2"));
+  }
+  for (const Json& scene : {Json(5), Json::array({1}), Json("house")}) {
+    SCOPED_TRACE(scene.dump());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    errors.clear();
+    Json doc = goodDocument();
+    doc["lists"]["11"] = scene;
+    writeHouse(doc.dump());
+    ASSERT_TRUE(lavira::loadHouseLists(false));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("[11] is not a scene's table"), std::string::npos) << errors[0];
+    EXPECT_EQ(keptAside(), 1);
+    EXPECT_EQ(floor(1).size(), table1.size()) << "both floors from their tables";
+    EXPECT_EQ(floor(2).size(), table2.size());
+  }
+}
+
+// A save killed before its rename leaves "<file>.tmp": the next start removes it, and only it.
+TEST_F(SavedHouse, InterruptedSavesLeaveNoTemporaryAfterTheNextStart) {
+  writeHouse(goodDocument().dump());
+  std::ofstream(zk::runningListsPath() + ".tmp") << "{\"version\": 1, \"li";
+  std::ofstream(zk::dataPath("store.json.tmp")) << "{";
+  std::ofstream(zk::dataPath("notes.tmp")) << "the child's own";
+  ASSERT_TRUE(lavira::loadHouseLists(false));
+  zk::ST.open();
+  EXPECT_FALSE(fs::exists(zk::runningListsPath() + ".tmp"));
+  EXPECT_FALSE(fs::exists(zk::dataPath("store.json.tmp")));
+  EXPECT_TRUE(fs::exists(zk::dataPath("notes.tmp"))) << "not ours";
+  EXPECT_TRUE(holds(floor(2), "mine2"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  // A good save leaves only its file.
+  ASSERT_TRUE(zk::saveRunningLists());
+  zk::ST.setNumber("n", 1);
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename(), "house.json.tmp");
+  EXPECT_FALSE(fs::exists(zk::dataPath("store.json.tmp")));
+  // Also with --reset, which does not read the house.
+  std::ofstream(zk::runningListsPath() + ".tmp") << "{";
+  EXPECT_FALSE(lavira::loadHouseLists(true));
+  EXPECT_FALSE(fs::exists(zk::runningListsPath() + ".tmp"));
+}
+
+// Damaged copies of one file: the newest few stay, so a file damaged at every start cannot fill
+// the folder; another file's copies are its own.
+TEST_F(SavedHouse, DamagedCopiesAreLimitedPerFile) {
+  std::ofstream(zk::dataPath("store.json.bad-20200101-000000")) << "old store";
+  const std::vector<std::string> old = {"house.json.bad-20200101-000000", "house.json.bad-20200101-000000-2",
+                                        "house.json.bad-20200101-000000-10"};
+  for (auto& n : old) std::ofstream(zk::dataPath(n)) << n;
+  for (int i = 0; i < 5; ++i) {
+    writeHouse("damaged " + std::to_string(i));
+    EXPECT_FALSE(lavira::loadHouseLists(false));
+  }
+  EXPECT_EQ(keptAside(), int(zk::kMaxDamagedCopies));
+  for (auto& n : old) EXPECT_FALSE(fs::exists(zk::dataPath(n))) << n;
+  EXPECT_TRUE(fs::exists(zk::dataPath("store.json.bad-20200101-000000")));
+  // The last one set aside is among those kept.
+  bool newest = false;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("house.json.bad-")) {
+      std::ifstream in(e.path());
+      newest |= std::string(std::istreambuf_iterator<char>(in), {}) == "damaged 4";
+    }
+  EXPECT_TRUE(newest);
+  EXPECT_NE(errors.back().find("oldest damaged copies removed"), std::string::npos) << errors.back();
+}
+
+// Numbers of params from outside: beyond an int or a float, the default rather than a conversion.
+TEST(ParamsBounds, OutOfRangeNumbersGiveTheDefault) {
+  zk::Params p(Json{{"z", -9e34}, {"big", 3e9}, {"ok", -7.9}, {"pos", {1e39, 2}}, {"good", {3, 4}}});
+  EXPECT_EQ(p.integer("z", 5), 5);
+  EXPECT_EQ(p.integer("big", 5), 5);
+  EXPECT_EQ(p.integer("ok", 5), -7);
+  EXPECT_EQ(p.point("pos", {1, 1}), eng::Vec2(1, 1));
+  EXPECT_EQ(p.point("good"), eng::Vec2(3, 4));
 }
 
 // Ill-typed values around the lists are reported rather than thrown.
