@@ -81,6 +81,35 @@ TEST_F(StairsTest, ItemsLandOnTheStepTheTableGives) {
   }
 }
 
+// A centre-anchored item stands on the point its step gives at every screen scale: the offset
+// from its bottom centre to its anchor is taken at the size it has on the stairs, not at the
+// dragged one (which put it 15 units too high at scale 2).
+TEST_F(StairsTest, ACentreAnchoredItemStandsOnItsStepAtEveryScale) {
+  struct Case {
+    int floor;
+    eng::Vec2 drop, lands;
+  };
+  const Case cases[] = {{1, {70, 110}, {70, 110}}, {2, {200, 200}, {200, 115}}};
+  int n = 0;
+  for (float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "floor " << c.floor << ", scale " << scale);
+      zk::V.set({1024, lavira::Main::kFloorHeight * scale});
+      openAt(c.floor, kStairsX);
+      S_stairs* st = stairs();
+      ASSERT_NE(st, nullptr);
+      zk::DynamicNode* item = makeItem("centred" + std::to_string(n++), 30);
+      item->setAnchorPoint({0.5f, 0.5f});
+      ASSERT_TRUE(dropAt(item, st->convertToWorldSpace(c.drop)));
+      eng::engine().step();
+      ASSERT_EQ(item->parent(), st);
+      const eng::Vec2 bottom = st->convertToNodeSpace(item->dropPoint());
+      EXPECT_NEAR(bottom.x, c.lands.x, 0.01);
+      EXPECT_NEAR(bottom.y, c.lands.y, 0.01);
+    }
+  }
+}
+
 // Characters count as dropped on the stairs up to 40 units beyond their left and bottom edges. A
 // baby shows where a character was put without starting a floor change.
 TEST_F(StairsTest, CharactersAreTakenWithinTheirMarginOnly) {

@@ -201,6 +201,22 @@ TEST_F(WaterBathTest, DropZonesOfTheTub) {
   EXPECT_TRUE(bathe(c, tub));  // taking one out lets the next in
 }
 
+// A centre-anchored item stands on the water line at every screen scale: its anchor offset is
+// taken at the size it has in the tub, not the dragged one (10 units too high at scale 2).
+TEST_F(WaterBathTest, ACentreAnchoredItemStandsOnTheWaterLineAtEveryScale) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto* tub = openAround<S_bathtub>(2, 3302, scale);
+    ASSERT_NE(tub, nullptr);
+    zk::DynamicNode* item = makeItem("D_toy", 20, 20, {3050, 330}, {0.5f, 0.5f});
+    dropOn(item, tub, {150, 60});
+    ASSERT_EQ(item->parent(), tub);
+    const Vec2 b = bottomIn(tub, item);
+    EXPECT_NEAR(b.x, 150, 1e-3);
+    EXPECT_NEAR(b.y, 105, 1e-3);
+  }
+}
+
 TEST_F(WaterBathTest, TopLeftZoneGoesToAnOpenLockerOrDownToTheFloor) {
   S_bathtub* tub = openTub();
   ASSERT_NE(tub, nullptr);

@@ -131,6 +131,25 @@ TEST_F(WaterToiletTest, DropsInTheirOrder) {
   }
 }
 
+// A character whose anchor is not its bottom centre sits with its feet on the seat's line at
+// every screen scale: the anchor offset is taken at its size on the toilet, not the dragged one.
+TEST_F(WaterToiletTest, ACentreAnchoredCharacterSitsOnTheSeatLineAtEveryScale) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    auto* t = openAround<S_closestool>(2, 3088, scale);
+    ASSERT_NE(t, nullptr);
+    auto e = zk::LayoutEntry::make("R_child", {{"position", {2900, 330}}, {"sceneId", 11}, {"anchor", {0.5, 0.5}}});
+    auto* role = dynamic_cast<zk::RoleNode*>(zk::OrviTool.loadUI(e, root()).get());
+    ASSERT_NE(role, nullptr);
+    zk::OrviTool.saveData(role);
+    dropOn(role, t, {54, 60});
+    ASSERT_EQ(role->parent(), t);
+    const Vec2 b = bottomIn(t, role);
+    EXPECT_NEAR(b.x, S_closestool::kBowl.x, 1e-3);
+    EXPECT_NEAR(b.y, S_closestool::kSeatFeetY, 1e-3);
+  }
+}
+
 TEST_F(WaterToiletTest, GatesAndTheLowEdge) {
   S_closestool* t = openToilet();
   ASSERT_NE(t, nullptr);

@@ -121,9 +121,9 @@ zk::DropAnswer S_bathtub::staticJudgeNode(zk::SceneObject* node) {
     zk::Tool.limitNodePos(p, 50 + w / 2, 250 - w / 2, 60, 70);
   }
   zk::PlaceOptions o;
-  o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
-  o.z = static_cast<int>(400 - p.y / 10);
   o.size = role ? kRoleScale : mv->_size;
+  o.pos = p + surface::anchorOffsetAt(*node, *o.size, mv->_angle);
+  o.z = static_cast<int>(400 - p.y / 10);
   mv->placeNode(this, o);
   if (role) role->batheAction();
   return zk::DropAnswer::Taken;

@@ -1,6 +1,7 @@
 #include "app/lavira/node/S_closestool.h"
 
 #include "app/lavira/layer/MainLayer.h"
+#include "app/lavira/node/Surface.h"
 #include "zk/movable_node.h"
 #include "zk/orvi_tool.h"
 #include "zk/tool.h"
@@ -66,7 +67,7 @@ zk::DropAnswer S_closestool::staticJudgeNode(zk::SceneObject* node, bool fromOth
       auto [at, scale] = judgeRoleNode(role, p);
       _canTouch = false;
       zk::PlaceOptions o;
-      o.pos = at + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
+      o.pos = at + surface::anchorOffsetAt(*node, scale, role->_angle);
       o.size = scale;
       role->placeNode(this, o);
       return zk::DropAnswer::Taken;
@@ -74,7 +75,7 @@ zk::DropAnswer S_closestool::staticJudgeNode(zk::SceneObject* node, bool fromOth
     return zk::DropAnswer::Refused;
   }
   if (mv && node->_categoryName == "d_paper" && _status == 1 && b.size.width < 210 && b.size.height < 248) {
-    drop(node, p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0}));
+    drop(node, p + surface::anchorOffsetAt(*node, mv->_size, mv->_angle));
     return zk::DropAnswer::Taken;
   }
   return zk::DropAnswer::Refused;

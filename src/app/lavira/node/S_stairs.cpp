@@ -4,6 +4,7 @@
 
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/Floor2.h"
+#include "app/lavira/node/Surface.h"
 #include "engine/actions.h"
 #include "zk/analytics.h"
 #include "zk/globals.h"
@@ -36,13 +37,6 @@ constexpr float kLandingEdge = 60;  // drop points this close to either side are
 constexpr float kLandingMinX = 90, kLandingMaxX = 367, kLandingMinY = 11, kLandingMaxY = 115;
 
 int floorZ(float y) { return -int(std::lround(y)); }
-
-// The anchor offset for a bottom-centre point, at the scale the node will have once placed.
-eng::Vec2 bottomAnchorOffset(const zk::MovableNode& node) {
-  eng::Vec2 off = zk::Tool.getChangeAnchorOffset(&node, {0.5f, 0});
-  const float now = node.scaleX();
-  return now != 0 ? off * (node._size / now) : off;
-}
 
 eng::Step jumps(const eng::Vec2* by, size_t n) {
   std::vector<eng::Step> steps;
@@ -159,7 +153,7 @@ zk::DropAnswer S_stairs::staticJudgeNode(zk::SceneObject* node) {
 
   auto keep = mv->shared_from_this();
   zk::PlaceOptions o;
-  o.pos = *target + bottomAnchorOffset(*mv);
+  o.pos = *target + surface::anchorOffsetAt(*mv, mv->_size, mv->_angle);
   mv->placeNode(this, o);
   if (role && !role->isBaby()) {
     thingFall(role);
