@@ -393,7 +393,7 @@ TEST_F(BoxesTest, ItemsStandOnThePointTheyWereClampedToAtEveryScale) {
   for (float scale : {1.0f, 2.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.kind << ", scale " << scale);
-      zk::V.set({1024, 744 * scale});
+      zk::V.set({1024, lavira::Main::kFloorHeight * scale});
       openAt(2, c.x);
       auto found = all<zk::StaticNode>([&](zk::StaticNode& o) { return o.kind() == c.kind; });
       ASSERT_EQ(found.size(), 1u);

@@ -12,10 +12,10 @@ using eng::Vec2;
 
 class ContainerTest : public floorchange::FloorChangeTest {
  protected:
-  // Opens `floor` scrolled to floor x `x` on a screen 744 × `scale` high; the one T there.
+  // Opens `floor` scrolled to floor x `x` on a screen one floor height × `scale` high; the one T there.
   template <class T>
   T* openAround(int floor, float x, float scale = 1) {
-    zk::V.set({1024, 744 * scale});
+    zk::V.set({1024, lavira::Main::kFloorHeight * scale});
     openAt(floor, x);
     auto found = all<T>();
     return found.size() == 1 ? found[0] : nullptr;

@@ -83,9 +83,9 @@ TEST(FootprintFitting, NoQualifyingEdgeLeavesTheCentre) {
 
 class FloorPlacementTest : public houseshell::HouseShellTest {
  protected:
-  // Opens an empty ground floor scaled by `scale` (screen 744 x scale high).
+  // Opens an empty ground floor scaled by `scale` (screen one floor height x scale high).
   void openScaled(float scale) {
-    zk::V.set({1024, 744 * scale});
+    zk::V.set({1024, lavira::Main::kFloorHeight * scale});
     ASSERT_NE(openFloor(1), nullptr);
     finishTransition();
     ASSERT_FLOAT_EQ(zk::TOLVEN_BG_SCALE2, scale);

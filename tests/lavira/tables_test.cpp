@@ -20,7 +20,7 @@ using eng::Vec2;
 
 class TablesTest : public containers::ContainerTest {
  protected:
-  // Opens a floor around a table at screen scale `scale` (screen 744 x scale high).
+  // Opens a floor around a table at screen scale `scale` (screen one floor height x scale high).
   template <class T>
   T* openAtTable(int floor, float x, float scale = 1) {
     return openAround<T>(floor, x, scale);
@@ -83,7 +83,7 @@ TEST_F(TablesTest, BalconyTableTopStandsAboveTheCharacterBar) {
   // on the screen above the bar's strip.
   for (float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    zk::V.set({1024, 744 * scale});
+    zk::V.set({1024, lavira::Main::kFloorHeight * scale});
     open({{"nowIndex", 2}});
     settle();
     auto desks = all<lavira::S_desk4>();
@@ -123,7 +123,7 @@ TEST_F(TablesTest, ItemsStandOnThePointTheyWereClampedToAtEveryScale) {
   for (float scale : {1.0f, 2.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.table << ", scale " << scale);
-      zk::V.set({1024, 744 * scale});
+      zk::V.set({1024, lavira::Main::kFloorHeight * scale});
       openAt(c.floor, c.x);
       auto found = all<zk::StaticNode>([&](zk::StaticNode& o) { return o.kind() == c.table; });
       ASSERT_EQ(found.size(), 1u);
