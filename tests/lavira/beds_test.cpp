@@ -137,7 +137,9 @@ TEST_F(BedsTest, KidsBedPutsItemsInTheFirstZoneThatServesTheDrop) {
     advance(0.3);  // its landing drop of 5
     EXPECT_NEAR(bottomIn(bed, item).x, c.at->x, 1e-3);
     EXPECT_NEAR(bottomIn(bed, item).y, c.at->y, 1e-3);
-    if (c.z) EXPECT_EQ(item->localZOrder(), *c.z);
+    if (c.z) {
+      EXPECT_EQ(item->localZOrder(), *c.z);
+    }
   }
 }
 
@@ -238,13 +240,17 @@ TEST_F(BedsTest, ParentsBedItemsStayInTheAreaUpToItsTopOnEveryScreen) {
       dropOn(item, bed, c.drop);
       if (!c.at) {
         EXPECT_NE(item->parent(), bed);
-        if (c.floor) EXPECT_EQ(item->parent(), root());
+        if (c.floor) {
+          EXPECT_EQ(item->parent(), root());
+        }
         continue;
       }
       ASSERT_EQ(item->parent(), bed);
       EXPECT_NEAR(bottomIn(bed, item).x, c.at->x, 1e-3);
       EXPECT_NEAR(bottomIn(bed, item).y, c.at->y, 1e-3);
-      if (c.z) EXPECT_EQ(item->localZOrder(), *c.z);
+      if (c.z) {
+        EXPECT_EQ(item->localZOrder(), *c.z);
+      }
     }
   }
 }

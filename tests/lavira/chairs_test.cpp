@@ -61,7 +61,9 @@ TEST_F(ChairsTest, StandingCharactersSitOnEveryChairAndStandUpWhenTaken) {
     dropOn(role, ch, {ch->contentSize().width / 2, 60});
     expectSeated(role, ch, c.seat);
     EXPECT_EQ(ch->sceneState().dump(), c.floor == 2 ? R"({"status":1})" : R"({"seat":1})");
-    if (c.floor == 2) EXPECT_EQ(main()->_roleNode1.lock().get(), role);
+    if (c.floor == 2) {
+      EXPECT_EQ(main()->_roleNode1.lock().get(), role);
+    }
     // A second character never sits on it.
     zk::RoleNode* second = makeRole({c.x + 200, 320});
     dropOn(second, ch, {ch->contentSize().width / 2, 60});
@@ -74,7 +76,9 @@ TEST_F(ChairsTest, StandingCharactersSitOnEveryChairAndStandUpWhenTaken) {
     EXPECT_EQ(role->_status, 1);
     for (int leg : {4, 5}) EXPECT_EQ(role->_partNode[leg]->rotation(), 0);
     EXPECT_EQ(ch->sceneState().dump(), c.floor == 2 ? R"({"status":0})" : R"({"seat":0})");
-    if (c.floor == 2) EXPECT_EQ(main()->_roleNode1.lock(), nullptr);
+    if (c.floor == 2) {
+      EXPECT_EQ(main()->_roleNode1.lock(), nullptr);
+    }
     dropOn(second, ch, {ch->contentSize().width / 2, 60});
     expectSeated(second, ch, c.seat);
   }
