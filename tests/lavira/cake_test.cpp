@@ -597,3 +597,23 @@ TEST_F(CakeTest, ABadCakeItemIsReportedShowsAPlaceholderAndOpensWithWhatIsSound)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CakeTest, APhotoThatCannotBeWrittenIsReportedAndTheCakeArrivesAllTheSame) {
+  S_cake_tray* t = openAtTray();
+  ASSERT_NE(t, nullptr);
+  fs::create_directories(lavira::cakePhotoPath(2));  // a folder stands where photo 2 goes
+  CakePopup* p = tapOpen(book());
+  ASSERT_NE(p, nullptr);
+  errors.clear();
+  closeCake(p);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("SO.shot"), std::string::npos) << errors.front();
+  ASSERT_NE(t->cake(), nullptr);
+  EXPECT_EQ(t->cake()->_cakeIndex, 2);
+  EXPECT_EQ(t->cake()->picturePath(), D_foodCake::kNoPhoto);
+  EXPECT_EQ(storedIndex(), 2);
+}
+
+}  // namespace
