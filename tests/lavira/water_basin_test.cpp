@@ -34,13 +34,13 @@ class WaterBasinTest : public water::WaterTest {
     EXPECT_NE(b, nullptr);
     return b;
   }
-  S_kitchen_sink* openSink() {
+  S_kitchen_sink* openSink(float scale = 1) {
     // The sink stands in the kitchen counter: find where, then open the floor around it.
-    openAround<S_kitchen_sink>(1, 900);
+    openAround<S_kitchen_sink>(1, 900, scale);
     auto found = all<S_kitchen_sink>();
     if (found.size() != 1) return nullptr;
     const float x = root()->convertToNodeSpace(found[0]->worldPosition()).x;
-    auto* s = openAround<S_kitchen_sink>(1, x);
+    auto* s = openAround<S_kitchen_sink>(1, x, scale);
     EXPECT_NE(s, nullptr);
     return s;
   }
@@ -92,6 +92,30 @@ TEST_F(WaterBasinTest, BasinDropZones) {
     } else {
       EXPECT_EQ(item->parent(), root());
     }
+  }
+}
+
+// Centre-anchored items stand on the point the basin and the sink clamp them to at every screen
+// scale: the anchor offset is taken at the size they have there, not the dragged one.
+TEST_F(WaterBasinTest, CentreAnchoredItemsStandOnTheirClampedPointAtEveryScale) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    S_wash_basin* basin = openAround<S_wash_basin>(2, 2812, scale);
+    ASSERT_NE(basin, nullptr);
+    zk::DynamicNode* item = makeItem("D_toy", 10, 20, {2600, 330}, {0.5f, 0.5f});
+    dropOn(item, basin, {100, 10});
+    advance(0.3);  // landed from 5 above
+    ASSERT_EQ(item->parent(), basin);
+    EXPECT_NEAR(bottomIn(basin, item).x, 100, 1e-3);
+    EXPECT_NEAR(bottomIn(basin, item).y, 30, 1e-3);
+
+    S_kitchen_sink* sink = openSink(scale);
+    ASSERT_NE(sink, nullptr);
+    auto* cup = makeItem("D_toy", 10, 20, {600, 330}, {0.5f, 0.5f});
+    dropOn(cup, sink, {130, 60});
+    ASSERT_EQ(cup->parent(), sink);
+    EXPECT_NEAR(bottomIn(sink, cup).x, 130, 1e-3);
+    EXPECT_NEAR(bottomIn(sink, cup).y, 55, 1e-3);
   }
 }
 

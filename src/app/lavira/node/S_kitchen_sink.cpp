@@ -146,7 +146,7 @@ zk::DropAnswer S_kitchen_sink::staticJudgeNode(zk::SceneObject* node) {
   }
   if (node->_categoryName == "d_clean_tool" && node->_tag == 6) p = {70, 20};
   zk::PlaceOptions o;
-  o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
+  o.pos = p + surface::anchorOffsetAt(*node, item->_size, item->_angle);
   item->placeNode(this, o);
   return zk::DropAnswer::Taken;
 }

@@ -85,7 +85,7 @@ zk::DropAnswer S_wash_basin::staticJudgeNode(zk::SceneObject* node) {
     z = static_cast<int>(300 - p.y);
   }
   zk::PlaceOptions o;
-  o.pos = p + zk::Tool.getChangeAnchorOffset(node, {0.5f, 0});
+  o.pos = p + surface::anchorOffsetAt(*node, item->_size, item->_angle);
   o.z = z;
   o.high = 5;
   item->placeNode(this, o);
