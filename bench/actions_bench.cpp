@@ -6,6 +6,7 @@
 
 #include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/sprite.h"
 
 using namespace eng;
 
@@ -85,5 +86,60 @@ void BM_BuildList(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(makeList(i++));
 }
 BENCHMARK(BM_BuildList)->Unit(benchmark::kMicrosecond);
+
+// Tearing a big scene down: every node leaving stops its own lists.
+void BM_Teardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildHouse(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    state.ResumeTiming();
+    engine().runScene(Node::create());
+    engine().flushRemovals();
+  }
+  state.counters["lists_left"] = static_cast<double>(engine().actions().size());
+  engine().reset();
+}
+BENCHMARK(BM_Teardown)->Args({16000, 8000})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Building it: every list started through A.at, which asks whether the list already runs.
+void BM_Build(benchmark::State& state) {
+  for (auto _ : state) {
+    buildHouse(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    state.PauseTiming();
+    engine().reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Build)->Args({16000, 8000})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Sprites, some running an endless line of an eased move, a turn, a pause and a fade.
+void BM_PeerStep(benchmark::State& state) {
+  engine().reset();
+  auto scene = Node::create();
+  engine().runScene(scene);
+  const int sprites = static_cast<int>(state.range(0));
+  const int lists = static_cast<int>(state.range(1));
+  std::vector<Node::Ptr> all;
+  for (int i = 0; i < sprites; ++i) {
+    auto s = Sprite::create();
+    s->setPosition(static_cast<float>(i % 100 * 10), static_cast<float>(i / 100 * 10));
+    scene->addChild(s);
+    all.push_back(s);
+  }
+  for (int i = 0; i < lists; ++i)
+    A.at(all[static_cast<size_t>(i) * all.size() / static_cast<size_t>(lists)],
+         A.cycle({{"easing", "sineinout", Step{"moveBy", 1.0, Vec2{50, 20}}},
+                  {"rotateBy", 2.0, 360},
+                  {"delay", 0.5},
+                  {"fadeTo", 0.5, 51}}));
+  engine().advance(1.7);
+  for (auto _ : state) engine().step(1.0 / 60);
+  state.counters["lists"] = static_cast<double>(engine().actions().size());
+  state.counters["ns_per_list"] = benchmark::Counter(
+      static_cast<double>(lists) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  engine().reset();
+}
+BENCHMARK(BM_PeerStep)->Args({2000, 1000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

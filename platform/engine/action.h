@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -67,12 +68,8 @@ class ActionManager {
   void stopAll(const Node* target);
   size_t countFor(const Node* target) const;
   bool isRunning(const Action* action) const;
-  size_t size() const { return entries_.size(); }
-  void clear() {
-    entries_.clear();
-    pending_.clear();
-    anyRemoved_ = false;
-  }
+  size_t size() const { return entries_.size() + pending_.size() - removedCount_; }
+  void clear();
 
  private:
   struct Entry {
@@ -82,11 +79,20 @@ class ActionManager {
     bool started = false;
     bool removed = false;
   };
-  std::vector<Entry> entries_;
-  std::vector<Entry> pending_;  // added while stepping
+  // Entries live on the heap so that the indexes can point at them while the lists move.
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> pending_;  // added while stepping
+  // Live (not removed) entries by target and by action, so that stopping a node's actions or
+  // asking after one costs that node's own lists, not every list: teardown and build stay linear.
+  std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+  std::unordered_map<const Action*, std::vector<Entry*>> byAction_;
   bool stepping_ = false;
-  bool anyRemoved_ = false;
+  size_t removedCount_ = 0;  // entries marked removed, not yet swept
   void sweep();
+  // Marks an entry removed, drops it from the indexes and hands back its action (null if it
+  // already was removed).
+  ActionPtr remove(Entry* e);
+  void stopEntries(std::vector<Entry*> live);
 };
 
 }  // namespace eng

@@ -599,3 +599,70 @@ TEST_F(ActionsTest, ExceptionFromAPictureChangeIsReportedAndTheAnimationGoesOn) 
 }
 
 }  // namespace
+
+namespace {
+
+// The manager keeps its lists indexed by node and by action; these cases change the lists from
+// inside a step, where a stale index would lose or double-count a list.
+TEST_F(ActionsTest, ListsStoppedOrAddedFromInsideAStepStayCountedRight) {
+  auto other = Node::create();
+  scene->addChild(other);
+  ActionHandle late;
+  int lateRuns = 0;
+  auto otherMove = other->line({{"moveBy", 1.0, Vec2{10, 0}}});
+  node->line({{"moveBy", 1.0, Vec2{5, 0}}});
+  // A list that, in one step, stops everything on the other node, stops its own node's lists
+  // (itself included) and starts a new list on the other node.
+  node->line({{"delay", 0.1}, {"fn", [&] {
+                 other->stopAllActions();
+                 node->stopAllActions();
+                 late = other->cycle({{"delay", 0.05}, {"fn", [&] { ++lateRuns; }}});
+               }}});
+  EXPECT_EQ(node->runningActionCount(), 2u);
+  EXPECT_EQ(engine().actions().size(), 3u);
+  steps(7);
+  EXPECT_EQ(node->runningActionCount(), 0u);
+  EXPECT_EQ(other->runningActionCount(), 1u);
+  EXPECT_FALSE(otherMove.isRunning());
+  EXPECT_TRUE(late.isRunning());
+  EXPECT_EQ(engine().actions().size(), 1u);
+  const Vec2 stoppedAt = other->position();
+  steps(30);
+  EXPECT_EQ(other->position(), stoppedAt);
+  EXPECT_GT(lateRuns, 5);
+  // A list already running elsewhere is copied on a second start; stopping one leaves the other.
+  auto list = A.line({{"moveBy", 1.0, Vec2{0, 10}}});
+  auto first = A.at(node.get(), list);
+  auto second = A.at(other.get(), list);
+  EXPECT_TRUE(first.isRunning());
+  EXPECT_TRUE(second.isRunning());
+  first.stop();
+  EXPECT_FALSE(first.isRunning());
+  EXPECT_TRUE(second.isRunning());
+  EXPECT_EQ(node->runningActionCount(), 0u);
+  EXPECT_EQ(other->runningActionCount(), 2u);
+}
+
+TEST_F(ActionsTest, NodesLeavingOneByOneTakeTheirListsAndTheRestRunOn) {
+  std::vector<Node::Ptr> nodes;
+  for (int i = 0; i < 50; ++i) {
+    auto n = Node::create();
+    scene->addChild(n);
+    n->cycle({{"moveBy", 0.5, Vec2{1, 0}}, {"moveBy", 0.5, Vec2{-1, 0}}});
+    n->line({{"fadeTo", 10.0, 0}});
+    nodes.push_back(n);
+  }
+  steps(3);
+  // Removed between steps, without a step to sweep in between.
+  for (int i = 0; i < 50; i += 2) {
+    nodes[static_cast<size_t>(i)]->removeFromParent();
+    nodes[static_cast<size_t>(i)].reset();
+  }
+  EXPECT_EQ(engine().actions().size(), 50u);
+  for (int i = 1; i < 50; i += 2) EXPECT_EQ(nodes[static_cast<size_t>(i)]->runningActionCount(), 2u);
+  steps(30);
+  for (int i = 1; i < 50; i += 2) EXPECT_LT(nodes[static_cast<size_t>(i)]->opacity(), 255);
+  EXPECT_EQ(engine().actions().size(), 50u);
+}
+
+}  // namespace
