@@ -97,6 +97,26 @@ void BM_BuildUpperFloor(benchmark::State& state) {
   state.counters["objects"] = double(zk::countEntries(house.master));
 }
 
+// The first open of the floor: every picture made afresh (placeholders here).
+void BM_FirstOpenUpperFloor(benchmark::State& state) {
+  BenchHouse house;
+  for (auto _ : state) {
+    state.PauseTiming();
+    house.freshList();
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+    eng::assets().clearCache();
+    state.ResumeTiming();
+    auto scene = lavira::LaviraScene::create({{"nowIndex", 2}});
+    benchmark::DoNotOptimize(scene.get());
+    state.PauseTiming();
+    zk::soundSystem().stopAll();
+    scene.reset();
+    eng::engine().flushRemovals();
+    state.ResumeTiming();
+  }
+}
+
 void BM_StepUpperFloor(benchmark::State& state) {
   BenchHouse house;
   house.open();
@@ -126,6 +146,7 @@ void BM_RenderUpperFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildUpperFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpenUpperFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StepUpperFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderUpperFloor)->Unit(benchmark::kMillisecond);
 

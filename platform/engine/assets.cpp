@@ -1,5 +1,7 @@
 #include "engine/assets.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -53,10 +55,12 @@ Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g
 
 // Signed distance (pixels) from a point to the shape's edge, negative inside; the point is
 // relative to the picture's centre, (hw, hh) its half size.
-float roundedRectDistance(float px, float py, float hw, float hh, float r) {
+float roundedRectDistance(float px, float py, float hw, float hh, float r, bool fast = true) {
   float qx = std::fabs(px) - (hw - r), qy = std::fabs(py) - (hh - r);
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  // hypot(v, 0) is exactly v: only the corner squares need the real one.
+  float len = !fast ? std::hypot(ox, oy) : oy == 0.0f ? ox : ox == 0.0f ? oy : std::hypot(ox, oy);
+  return len + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 float ellipseDistance(float px, float py, float a, float b) {
@@ -66,14 +70,16 @@ float ellipseDistance(float px, float py, float a, float b) {
   return k0 * (k0 - 1.0f) / k1;
 }
 
-void writePixel(Image& img, int x, int y, Rgb c, float alpha) {
-  uint8_t* p = img.row(y) + x * 4;
+void writePixel(Image& img, int x, int y, Rgb c, float alpha);
+void writeRgba(uint8_t* p, Rgb c, float alpha) {
   auto ch = [&](float v) { return uint8_t(std::lround(std::clamp(v * alpha, 0.0f, 1.0f) * 255.0f)); };
   p[0] = ch(c.r);
   p[1] = ch(c.g);
   p[2] = ch(c.b);
   p[3] = uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
+
+void writePixel(Image& img, int x, int y, Rgb c, float alpha) { writeRgba(img.row(y) + x * 4, c, alpha); }
 
 // Text as a coverage mask, straight alpha in the A byte; null when it cannot be drawn.
 SDL_Surface* renderText(TTF_Font* f, const std::string& text) {
@@ -216,7 +222,9 @@ bool isDigits(std::string_view s) {
 
 }  // namespace
 
-ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
+ImagePtr makePlaceholder(const PlaceholderSpec& spec) { return detail::makePlaceholder(spec, false); }
+
+ImagePtr detail::makePlaceholder(const PlaceholderSpec& spec, bool everyPixel) {
   int w = std::max(1, int(std::lround(spec.size.width)));
   int h = std::max(1, int(std::lround(spec.size.height)));
   auto img = Image::create(w, h);
@@ -250,24 +258,51 @@ ImagePtr makePlaceholder(const PlaceholderSpec& spec) {
   // >= 3 keeps the corner pixel fully clear; square pieces keep their corners.
   const float radius = spec.square ? 0.0f : std::max(3.0f, m * 0.18f);
   const float borderW = std::clamp(m / 24.0f, 1.0f, 4.0f);
+  // A rounded rectangle's distance is max(|px| - hw, |py| - hh) outside its corner squares, so
+  // each row has a run of full inside pixels of one colour, found with a margin well above the
+  // rounding of the per-pixel sums; only the pixels round it are worked out one by one.
+  const bool runs = !everyPixel && !spec.ellipse && spec.holes.empty();
+  const float inner = borderW + 0.5f + 0.01f;
   for (int y = 0; y < h; ++y) {
+    Rgb inside = mix(light, fill, float(y) / float(std::max(1, h - 1)));
+    uint8_t solid[4];  // a pixel with full cover and no border
+    writeRgba(solid, mix(inside, border, 0.0f), 1.0f);
+    const float py = y + 0.5f - hh;
+    int runFrom = w, runTo = -1;  // inclusive
+    if (tiny && !everyPixel) {
+      runFrom = 0;
+      runTo = w - 1;
+    } else if (runs && std::fabs(py) - hh <= -inner) {
+      float half = hw - inner;
+      if (std::fabs(py) > hh - radius - 0.01f) half = std::min(half, hw - radius - 0.01f);
+      if (half >= 0) {
+        runFrom = std::max(0, int(std::ceil(hw - 0.5f - half)));
+        runTo = std::min(w - 1, int(std::floor(hw - 0.5f + half)));
+      }
+    }
+    uint8_t* row = img->row(y);
+    for (int x = runFrom; x <= runTo; ++x) std::memcpy(row + x * 4, solid, 4);
     for (int x = 0; x < w; ++x) {
-      float px = x + 0.5f - hw, py = y + 0.5f - hh;
+      if (x == runFrom && runFrom <= runTo) {
+        x = runTo;
+        continue;
+      }
+      float px = x + 0.5f - hw;
       float d;
       if (tiny) d = -m;
       else if (spec.ellipse) d = ellipseDistance(px, py, hw, hh);
-      else d = roundedRectDistance(px, py, hw, hh, radius);
+      else d = roundedRectDistance(px, py, hw, hh, radius, !everyPixel);
       // Outside a hole is inside the shape: the border runs round the opening too.
       if (!tiny)
         for (const PlaceholderHole& hole : spec.holes) {
           float hx = hole.width * 0.5f, hy = hole.height * 0.5f;
-          d = std::max(d, -roundedRectDistance(x + 0.5f - (hole.x + hx), y + 0.5f - (hole.y + hy), hx, hy, 0));
+          d = std::max(d, -roundedRectDistance(x + 0.5f - (hole.x + hx), y + 0.5f - (hole.y + hy), hx, hy, 0, !everyPixel));
         }
       float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (cover <= 0) continue;
-      Rgb inside = mix(light, fill, float(y) / float(std::max(1, h - 1)));
       float edge = tiny ? 0.0f : std::clamp(d + borderW + 0.5f, 0.0f, 1.0f);
-      writePixel(*img, x, y, mix(inside, border, edge), cover);
+      if (!everyPixel && cover == 1.0f && edge == 0.0f) std::memcpy(row + x * 4, solid, 4);
+      else writePixel(*img, x, y, mix(inside, border, edge), cover);
     }
   }
 

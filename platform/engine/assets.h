@@ -109,5 +109,9 @@ struct PlaceholderSpec {
   std::vector<PlaceholderHole> holes;
 };
 ImagePtr makePlaceholder(const PlaceholderSpec& spec);
+namespace detail {
+// `everyPixel` works every pixel out on its own, the slow way the fast one must match (tests).
+ImagePtr makePlaceholder(const PlaceholderSpec& spec, bool everyPixel);
+}  // namespace detail
 
 }  // namespace eng

@@ -301,3 +301,33 @@ TEST(ShippedAssets, ManifestAndEffectsLoadWithoutComplaint) {
 }
 
 }  // namespace
+
+// The generator fills each row's inside run in one go and skips hypot where it is exact; it must
+// write every pixel the per-pixel way does, on sizes round the corner, border and tiny limits.
+TEST_F(AssetsTest, FastPlaceholdersMatchThePerPixelOnes) {
+  struct Case {
+    float w, h;
+    bool ellipse = false, square = false;
+    int frame = 0;
+    std::vector<eng::PlaceholderHole> holes = {};
+  };
+  const std::vector<Case> cases = {
+      {1, 1}, {3, 2}, {7, 40}, {8, 8}, {9, 13}, {10, 7.6f}, {23, 24}, {24, 24}, {48, 49},
+      {64, 64, false, false, 2}, {95.5f, 33}, {100, 101, true}, {7, 7, true}, {31, 200, true, false, 3},
+      {128, 96, false, true}, {333, 77}, {744, 202}, {1024, 768}, {1536, 768, false, true},
+      {400, 300, false, true, 0, {{50, 60, 120, 90}, {250, 40, 80, 200}}},
+      {90, 90, false, false, 0, {{-5, -5, 30, 30}}},
+  };
+  for (const Case& c : cases) {
+    eng::PlaceholderSpec spec{.key = "floor1/static/case.png", .label = "case", .size = {c.w, c.h},
+                              .ellipse = c.ellipse, .frame = c.frame, .frames = 4, .square = c.square,
+                              .holes = c.holes};
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << (c.ellipse ? " ellipse" : "")
+                                      << (c.square ? " square" : "") << " holes " << c.holes.size());
+    ImagePtr fast = eng::makePlaceholder(spec);
+    ImagePtr slow = eng::detail::makePlaceholder(spec, true);
+    EXPECT_TRUE(samePixels(*fast, *slow));
+    spec.color = eng::Color3B{200, 30, 90};
+    EXPECT_TRUE(samePixels(*eng::makePlaceholder(spec), *eng::detail::makePlaceholder(spec, true)));
+  }
+}
