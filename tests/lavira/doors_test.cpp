@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/lavira/node/S_bathroom_screen.h"
 #include "app/lavira/node/S_bed_cabinet.h"
 #include "app/lavira/node/S_bird_cage.h"
 #include "app/lavira/node/S_cabinet_door.h"
 #include "app/lavira/node/S_cage_door.h"
+#include "app/lavira/node/S_drawer.h"
+#include "app/lavira/node/S_kid_bed.h"
+#include "app/lavira/node/S_wardrobe.h"
 #include "container_fixture.h"
 
 namespace {
@@ -21,8 +25,10 @@ using lavira::S_bed_cabinet;
 using lavira::S_bird_cage;
 using lavira::S_cabinet_door;
 using lavira::S_cage_door;
+using lavira::S_drawer;
+using lavira::S_bathroom_screen;
 
-constexpr float kCageX = 225.7f, kKidBedX = 4398;
+constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 3692.6f;
 
 class DoorsTest : public containers::ContainerTest {
  protected:
@@ -62,6 +68,30 @@ class DoorsTest : public containers::ContainerTest {
     return out;
   }
   static zk::Json state(const zk::StaticNode* n) { return n->sceneState(); }
+  static S_drawer* drawer(int index) {
+    auto found = all<S_drawer>([&](S_drawer& d) { return d._index == index; });
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+  static S_bathroom_screen* screen() {
+    auto found = all<S_bathroom_screen>();
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+  // The first entry of `kind` in the upper floor's list whose params pass `accept`.
+  static zk::LayoutEntry* entryOf(const std::string& kind, const std::function<bool(const zk::LayoutEntry&)>& accept = nullptr) {
+    std::function<zk::LayoutEntry*(const zk::EntryList&)> find = [&](const zk::EntryList& l) -> zk::LayoutEntry* {
+      for (auto& e : l) {
+        if (e->node == kind && (!accept || accept(*e))) return e.get();
+        if (auto* c = find(e->child)) return c;
+      }
+      return nullptr;
+    };
+    return find(floorList(2));
+  }
+  // Puts the node's drop point (bottom centre of its interactive box) at `world`.
+  static void standAt(zk::SceneObject* node, Vec2 world) {
+    node->setPosition(node->parent()->convertToNodeSpace(world) +
+                      (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
+  }
 };
 
 // A second tap during the animation changes nothing; one after it toggles back.
@@ -75,23 +105,27 @@ TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
   const std::vector<Case> cases = {
       {"cubby door", kKidBedX, [] { return static_cast<zk::StaticNode*>(childOf<S_cabinet_door>(cubby(1))); }, 0.25},
       {"cage door", kCageX, [] { return static_cast<zk::StaticNode*>(childOf<S_cage_door>(cage())); }, 0.45},
+      {"folding screen", kScreenX, [] { return static_cast<zk::StaticNode*>(screen()); }, 0.3},
+      {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, 0.4},
+      {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, 0.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     openFresh(c.x);
     zk::StaticNode* d = c.find();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(state(d)["status"], 2);
+    const int first = state(d)["status"].get<int>();
+    const int other = first % 2 + 1;
     tap(d);
-    EXPECT_EQ(state(d)["status"], 1);
+    EXPECT_EQ(state(d)["status"], other);
     EXPECT_EQ(state(d)["busy"], true);
     advance(0.05);
     tap(d);
-    EXPECT_EQ(state(d)["status"], 1) << "a tap while busy";
+    EXPECT_EQ(state(d)["status"], other) << "a tap while busy";
     advance(c.length);
     EXPECT_EQ(state(d)["busy"], false);
     tap(d);
-    EXPECT_EQ(state(d)["status"], 2);
+    EXPECT_EQ(state(d)["status"], first);
     advance(c.length + 0.1);
     EXPECT_EQ(state(d)["busy"], false);
     EXPECT_NEAR(d->scaleX(), 1, 1e-3);
@@ -344,6 +378,135 @@ TEST_F(DoorsTest, CageSwaysAboutItsHangingPoint) {
   }
   EXPECT_NEAR(lo, -1, 0.05);
   EXPECT_NEAR(hi, 1, 0.05);
+}
+
+TEST_F(DoorsTest, FoldingScreenFoldsOnATapAndIsNeverSaved) {
+  openFresh(kScreenX);
+  S_bathroom_screen* sc = screen();
+  ASSERT_NE(sc, nullptr);
+  EXPECT_EQ(sc->anchorPoint(), (Vec2{1, 0}));
+  EXPECT_EQ(sc->contentSize().width, 150) << "unfolded";
+  const float right = sc->getInteractiveBox().maxX();
+  tap(sc);
+  EXPECT_EQ(sc->contentSize().width, 60) << "folded at once";
+  EXPECT_NEAR(sc->getInteractiveBox().maxX(), right, 0.5) << "towards its right foot";
+  advance(0.4);
+  EXPECT_NEAR(sc->scaleX(), 1, 1e-4);
+  reopen(kScreenX);
+  EXPECT_EQ(state(screen())["status"], 1) << "never written";
+  EXPECT_EQ(screen()->contentSize().width, 150);
+}
+
+TEST_F(DoorsTest, DrawersAreBuiltOpenInFrontOfTheirCovers) {
+  openFresh(kKidBedX);
+  for (int index : {2, 3}) {
+    SCOPED_TRACE(index);
+    S_drawer* d = drawer(index);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(state(d)["status"], S_drawer::kOpen);
+    EXPECT_EQ(state(d)["coverZ"], 1);
+    EXPECT_EQ(d->localZOrder(), S_drawer::kDefaultZ) << "no z in the entry";
+    EXPECT_EQ(d->position(), S_drawer::placesOf(index).open);
+    for (auto* i : itemsIn(d)) {
+      EXPECT_NEAR(i->scale(), 0.8f * i->_size, 1e-4);
+      EXPECT_TRUE(i->_ignoreDetect);
+      EXPECT_FALSE(i->_ignoreTouch);
+    }
+  }
+  EXPECT_EQ(drawer(2)->contentSize().width, 102);
+  openAt(2, kWardrobeX);
+  S_drawer* w = drawer(1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->localZOrder(), 50);
+  EXPECT_EQ(state(w)["coverZ"], 1);
+}
+
+TEST_F(DoorsTest, DrawerSlidesLockItsItemsFromTheTapAndAreNeverSaved) {
+  openFresh(kKidBedX);
+  S_drawer* d = drawer(2);
+  ASSERT_NE(d, nullptr);
+  auto items = itemsIn(d);
+  ASSERT_FALSE(items.empty());
+  tap(d);
+  EXPECT_EQ(state(d)["coverZ"], 999) << "the cover in front at once";
+  for (auto* i : items) EXPECT_TRUE(i->_ignoreTouch) << "from the tap on";
+  advance(0.5);
+  EXPECT_NEAR(d->position().x, 123.9f, 1e-3);
+  EXPECT_NEAR(d->position().y, 8.7f, 1e-3);
+  zk::DynamicNode* toy = makeItem("D_toy", 40, 30, {4000, 100});
+  standAt(toy, d->convertToWorldSpace({50, 40}));
+  EXPECT_EQ(d->staticJudgeNode(toy), zk::DropAnswer::Refused) << "closed";
+
+  tap(d);
+  for (auto* i : items) EXPECT_FALSE(i->_ignoreTouch) << "from the tap on";
+  advance(0.2);
+  EXPECT_EQ(state(d)["coverZ"], 999) << "in front for the whole slide";
+  advance(0.3);
+  EXPECT_EQ(state(d)["coverZ"], 1);
+  EXPECT_EQ(d->position(), S_drawer::placesOf(2).open);
+
+  // Built closed: the built-closed place, its items locked; a rebuild shows the entry's state.
+  entryOf("S_drawer", [](const zk::LayoutEntry& e) { return e.params.integer("index") == 3; })->params.set("status", 1);
+  tap(drawer(2));
+  advance(0.5);
+  reopen(kKidBedX);
+  EXPECT_EQ(state(drawer(2))["status"], S_drawer::kOpen) << "never written";
+  S_drawer* closed = drawer(3);
+  EXPECT_EQ(state(closed)["status"], S_drawer::kClosed);
+  EXPECT_NEAR(closed->position().x, 612.7f, 1e-3);
+  EXPECT_NEAR(closed->position().y, 10.5f, 1e-3);
+  EXPECT_EQ(state(closed)["coverZ"], 999);
+  for (auto* i : itemsIn(closed)) EXPECT_TRUE(i->_ignoreTouch);
+}
+
+TEST_F(DoorsTest, DrawerDropsAsATable) {
+  enum Lands { In, Refused };
+  struct Case {
+    const char* what;
+    const char* kind;
+    float w, h;
+    float px;
+    Lands lands;
+  };
+  const std::vector<Case> cases = {
+      {"18 high: 14.4 is too low", "D_toy", 40, 18, 50, Refused},
+      {"19 high: 15.2", "D_toy", 40, 19, 50, In},
+      {"60 high", "D_toy", 40, 60, 50, In},
+      {"taller than the drawer", "D_toy", 40, 71, 50, Refused},
+      {"wider than the drawer at 0.8", "D_toy", 128, 30, 50, Refused},
+      {"plant pot", "D_plant_pot", 40, 30, 50, Refused},
+      {"plant pot 2", "D_plant_pot2", 40, 30, 50, Refused},
+      {"near the left side", "D_toy", 10, 30, 10, Refused},
+      {"near the right side", "D_toy", 10, 30, 92, Refused},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    openFresh(kKidBedX);
+    S_drawer* d = drawer(2);
+    ASSERT_NE(d, nullptr);
+    auto* node = makeItem(k.kind, k.w, k.h, {4000, 100});
+    standAt(node, d->convertToWorldSpace({k.px, 40}));
+    const zk::DropAnswer a = d->staticJudgeNode(node);
+    eng::engine().step();
+    if (k.lands == Refused) {
+      EXPECT_EQ(a, zk::DropAnswer::Refused);
+      EXPECT_NE(node->parent(), d);
+      continue;
+    }
+    EXPECT_EQ(a, zk::DropAnswer::Taken);
+    ASSERT_EQ(node->parent(), d);
+    EXPECT_TRUE(savedOn(node, d));
+    advance(0.5);
+    const Vec2 b = d->convertToNodeSpace(node->dropPoint());
+    EXPECT_NEAR(b.x, 102 / 2 + 5, 0.5);
+    EXPECT_NEAR(b.y, 45 - k.h / 2, 0.5);
+    EXPECT_NEAR(node->scale(), 0.8f * node->_size, 1e-4);
+    EXPECT_TRUE(node->_ignoreDetect) << "nothing stacked on it";
+    // Picked up again, it can be stacked on.
+    ASSERT_TRUE(pickUp(node));
+    EXPECT_FALSE(node->_ignoreDetect);
+    lift();
+  }
 }
 
 }  // namespace
