@@ -148,11 +148,13 @@ TEST_F(BedsTest, KidsBedCoversStandOverEverythingOnIt) {
   ASSERT_NE(bed, nullptr);
   ASSERT_EQ(bed->_cabMask.size(), 2u);
   EXPECT_EQ(bed->_cabMask[0]->parent(), bed);
-  EXPECT_EQ(bed->_cabMask[0]->localZOrder(), 999);
+  // The drawers, built open, put their covers behind themselves (z 1); the other four stay in front.
+  EXPECT_EQ(bed->_cabMask[0]->localZOrder(), 1);
+  EXPECT_EQ(bed->_cabMask[1]->localZOrder(), 1);
   EXPECT_NEAR(bed->_cabMask[1]->position().x, 618.1, 1e-3);
   int covers = 0;
   for (auto& c : bed->children()) covers += c->localZOrder() == 999;
-  EXPECT_EQ(covers, 6);
+  EXPECT_EQ(covers, 4);
 }
 
 TEST_F(BedsTest, ParentsBedChoosesTheSlotsAndSendsTheRestToTheFloor) {
