@@ -13,6 +13,8 @@
 #include "app/lavira/node/S_bird_cage.h"
 #include "app/lavira/node/S_cabinet_door.h"
 #include "app/lavira/node/S_cage_door.h"
+#include "app/lavira/node/S_cloth_cabinet.h"
+#include "app/lavira/node/S_sliding_door.h"
 #include "app/lavira/node/S_drawer.h"
 #include "app/lavira/node/S_kid_bed.h"
 #include "app/lavira/node/S_wardrobe.h"
@@ -27,8 +29,10 @@ using lavira::S_cabinet_door;
 using lavira::S_cage_door;
 using lavira::S_drawer;
 using lavira::S_bathroom_screen;
+using lavira::S_cloth_cabinet;
+using lavira::S_sliding_door;
 
-constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 3692.6f;
+constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 3692.6f, kClothCabinetX = 1946.7f;
 
 class DoorsTest : public containers::ContainerTest {
  protected:
@@ -72,6 +76,16 @@ class DoorsTest : public containers::ContainerTest {
     auto found = all<S_drawer>([&](S_drawer& d) { return d._index == index; });
     return found.size() == 1 ? found[0] : nullptr;
   }
+  template <class T>
+  static T* only() {
+    auto found = all<T>();
+    return found.size() == 1 ? found[0] : nullptr;
+  }
+  static S_cloth_cabinet* clothCabinet() { return only<S_cloth_cabinet>(); }
+  static S_sliding_door* slidingDoor(bool right) {
+    auto found = all<S_sliding_door>([&](S_sliding_door& d) { return d._right == right; });
+    return found.size() == 1 ? found[0] : nullptr;
+  }
   static S_bathroom_screen* screen() {
     auto found = all<S_bathroom_screen>();
     return found.size() == 1 ? found[0] : nullptr;
@@ -108,6 +122,7 @@ TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
       {"folding screen", kScreenX, [] { return static_cast<zk::StaticNode*>(screen()); }, 0.3},
       {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, 0.4},
       {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, 0.4},
+      {"sliding door", kClothCabinetX, [] { return static_cast<zk::StaticNode*>(slidingDoor(true)); }, 0.8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,6 +130,7 @@ TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
     zk::StaticNode* d = c.find();
     ASSERT_NE(d, nullptr);
     const int first = state(d)["status"].get<int>();
+    const float restX = d->scaleX(), restY = d->scaleY();
     const int other = first % 2 + 1;
     tap(d);
     EXPECT_EQ(state(d)["status"], other);
@@ -128,8 +144,8 @@ TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
     EXPECT_EQ(state(d)["status"], first);
     advance(c.length + 0.1);
     EXPECT_EQ(state(d)["busy"], false);
-    EXPECT_NEAR(d->scaleX(), 1, 1e-3);
-    EXPECT_NEAR(d->scaleY(), 1, 1e-3);
+    EXPECT_NEAR(d->scaleX(), restX, 1e-3);
+    EXPECT_NEAR(d->scaleY(), restY, 1e-3);
   }
 }
 
@@ -507,6 +523,148 @@ TEST_F(DoorsTest, DrawerDropsAsATable) {
     EXPECT_FALSE(node->_ignoreDetect);
     lift();
   }
+}
+
+TEST_F(DoorsTest, WardrobePairFollowsTheDoorsFromTheLayoutStartOn) {
+  openFresh(kClothCabinetX);
+  S_cloth_cabinet* w = clothCabinet();
+  ASSERT_NE(w, nullptr);
+  S_sliding_door* left = slidingDoor(false);
+  S_sliding_door* right = slidingDoor(true);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(w->anchorPoint(), (Vec2{0.5f, 0}));
+  // The layout's start: both doors over the left compartment, the right one on top.
+  EXPECT_EQ(state(w)["status"], zk::Json::array({2, 1}));
+  EXPECT_NEAR(left->position().x, 118.1f, 1e-3);
+  EXPECT_NEAR(right->position().x, 118.1f, 1e-3);
+  EXPECT_EQ(main()->drag().touchTarget(right->getInteractiveBox().center()), right);
+  struct Case {
+    bool leftOpen, rightOpen;
+    int l, r;
+  };
+  const Case cases[] = {{false, false, 2, 2}, {true, true, 2, 2}, {true, false, 1, 2}, {false, true, 2, 1}};
+  for (const Case& c : cases) {
+    left->_status = c.leftOpen ? 1 : 2;
+    right->_status = c.rightOpen ? 1 : 2;
+    w->adjustCabinetStatus();
+    EXPECT_EQ(state(w)["status"], zk::Json::array({c.l, c.r})) << c.leftOpen << c.rightOpen;
+  }
+}
+
+TEST_F(DoorsTest, SlidingDoorChangesThePairOnTheTapAndSlidesWithABounce) {
+  openFresh(kClothCabinetX);
+  S_cloth_cabinet* w = clothCabinet();
+  S_sliding_door* right = slidingDoor(true);
+  ASSERT_NE(right, nullptr);
+  // At the start the right door is on top: the tap there closes it.
+  const double t0 = eng::engine().now();
+  const Vec2 at = touchPoint(right);
+  eng::touches().began(7, at);
+  eng::touches().ended(7, at);
+  EXPECT_EQ(state(right)["status"], 2);
+  EXPECT_EQ(state(w)["status"], zk::Json::array({2, 2})) << "before the door has moved";
+  EXPECT_NEAR(right->position().x, 118.1f, 1e-3);
+  advanceTo(t0 + 0.3);
+  EXPECT_NEAR(right->position().x, 118.1f + 192.8f, 0.5) << "the slide";
+  advanceTo(t0 + 0.5);
+  EXPECT_NEAR(right->position().x, 118.1f + 192.8f - 20, 0.5) << "the bounce back";
+  advance(0.35);
+  EXPECT_NEAR(right->position().x, 310.9f, 1e-3);
+  EXPECT_EQ(state(right)["busy"], false);
+  EXPECT_EQ(right->_myInfo->params.integer("status", 0), 1) << "written on leaving only";
+  // The left door shows now: opened, both doors stand over the right compartment.
+  S_sliding_door* left = slidingDoor(false);
+  tap(left);
+  EXPECT_EQ(state(w)["status"], zk::Json::array({1, 2}));
+  advance(0.9);
+  EXPECT_NEAR(left->position().x, 310.9f, 1e-3);
+  reopen(kClothCabinetX);
+  EXPECT_EQ(slidingDoor(true)->_status, 2);
+  EXPECT_EQ(slidingDoor(false)->_status, 1);
+  EXPECT_NEAR(slidingDoor(false)->position().x, 310.9f, 1e-3);
+  EXPECT_NEAR(slidingDoor(true)->position().x, 310.9f, 1e-3);
+  EXPECT_EQ(state(clothCabinet())["status"], zk::Json::array({1, 2}));
+}
+
+TEST_F(DoorsTest, WardrobeDropsAsATable) {
+  enum Lands { In, Floor, Refused };
+  struct Case {
+    const char* what;
+    const char* kind;
+    float w, h;
+    Vec2 p;
+    Lands lands;
+    Vec2 at;  // where the bottom centre ends, in the wardrobe
+  };
+  // The layout's start: the left compartment covered, the right one reachable.
+  const std::vector<Case> cases = {
+      {"covered left compartment", "D_toy", 40, 40, {100, 60}, Refused, {}},
+      {"right, lower shelf", "D_toy", 40, 40, {300, 60}, In, {300, 60}},
+      {"right, lower shelf clamped", "D_toy", 40, 40, {420, 20}, In, {385, 50}},
+      {"right, upper shelf", "D_toy", 40, 40, {300, 200}, In, {300, 150}},
+      {"right, exactly 105", "D_toy", 40, 40, {300, 105}, Refused, {}},
+      {"185 wide: the crossing bounds, the upper wins", "D_toy", 185, 40, {300, 60}, In, {312.5f, 60}},
+      {"186 wide: the floor", "D_toy", 186, 40, {300, 60}, Floor, {}},
+      {"151 tall: the floor", "D_toy", 40, 151, {300, 60}, Floor, {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    openFresh(kClothCabinetX);
+    S_cloth_cabinet* w = clothCabinet();
+    ASSERT_NE(w, nullptr);
+    auto* node = makeItem(k.kind, k.w, k.h, {1800, 100});
+    standAt(node, w->convertToWorldSpace(k.p));
+    const zk::DropAnswer a = w->staticJudgeNode(node);
+    eng::engine().step();
+    advance(0.5);
+    if (k.lands == Refused) {
+      EXPECT_EQ(a, zk::DropAnswer::Refused);
+      EXPECT_NE(node->parent(), w);
+      continue;
+    }
+    EXPECT_EQ(a, zk::DropAnswer::Taken);
+    if (k.lands == Floor) {
+      EXPECT_EQ(node->parent(), root());
+      continue;
+    }
+    ASSERT_EQ(node->parent(), w);
+    const Vec2 b = w->convertToNodeSpace(node->dropPoint());
+    EXPECT_NEAR(b.x, k.at.x, 0.5);
+    EXPECT_NEAR(b.y, k.at.y, 0.5);
+  }
+}
+
+TEST_F(DoorsTest, WardrobeGlassesRemoteAndDoorDrops) {
+  openFresh(kClothCabinetX);
+  S_cloth_cabinet* w = clothCabinet();
+  ASSERT_NE(w, nullptr);
+  for (auto* i : itemsIn(w)) {
+    if (i->_categoryName == "d_glasses") EXPECT_NEAR(i->scale(), 0.75f, 1e-4);
+    if (i->_categoryName == "d_tvController") EXPECT_NEAR(i->rotation(), 90, 1e-4);
+  }
+  // A remote is turned even when refused (the covered compartment).
+  auto* remote = makeItem("D_tvController", 30, 20, {1800, 100});
+  standAt(remote, w->convertToWorldSpace({100, 60}));
+  EXPECT_EQ(w->staticJudgeNode(remote), zk::DropAnswer::Refused);
+  EXPECT_NEAR(remote->rotation(), 90, 1e-4);
+  // Glasses put in show at 0.75 whatever their own size.
+  auto* glasses = makeItem("D_glasses", 30, 20, {1800, 100});
+  glasses->_size = 1.4f;
+  standAt(glasses, w->convertToWorldSpace({300, 60}));
+  EXPECT_EQ(w->staticJudgeNode(glasses), zk::DropAnswer::Taken);
+  EXPECT_NEAR(glasses->scale(), 0.75f, 1e-4);
+  // A drop on a door goes to the floor in front; a character on the wardrobe is refused.
+  S_sliding_door* right = slidingDoor(true);
+  auto* toy = makeItem("D_toy", 40, 40, {1800, 100});
+  standAt(toy, right->convertToWorldSpace({95, 100}));
+  EXPECT_EQ(right->staticJudgeNode(toy), zk::DropAnswer::Taken);
+  advance(0.5);
+  EXPECT_EQ(toy->parent(), root());
+  auto* role = makeRole({1800, 100});
+  role->setScale(0.3f);
+  standAt(role, w->convertToWorldSpace({300, 60}));
+  EXPECT_EQ(w->staticJudgeNode(role), zk::DropAnswer::Refused);
 }
 
 }  // namespace
