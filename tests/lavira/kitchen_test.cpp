@@ -457,7 +457,9 @@ TEST_F(KitchenTest, DrawersComeBackAsTheyWereLeftWithoutSoundOrWash) {
   EXPECT_EQ(back->localZOrder(), drawer->getZorder(back, back->position()));
   // The dishwasher's dishes are at its inside scale.
   for (auto& c : washer->children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) EXPECT_NEAR(o->scale(), 0.8, 1e-5);
+    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) {
+      EXPECT_NEAR(o->scale(), 0.8, 1e-5);
+    }
 }
 
 TEST_F(KitchenTest, BadDrawerEntriesAreReportedOnceAndTheClassDefaultsUsed) {
@@ -592,7 +594,9 @@ TEST_F(KitchenTest, TheOpenOvenTakesSmallItemsTheShutOneSendsThemToTheFloor) {
   EXPECT_EQ(door->sceneState(), (zk::Json{{"open", false}, {"glow", false}}));
   // The layout's food inside stands at the inside scale.
   for (auto& c : oven->children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) EXPECT_NEAR(o->scale(), 0.8, 1e-5);
+    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) {
+      EXPECT_NEAR(o->scale(), 0.8, 1e-5);
+    }
 
   zk::DynamicNode* early = make("D_toy", 30, 20);
   ASSERT_TRUE(dropAt(early, oven->convertToWorldSpace({50, 50})));

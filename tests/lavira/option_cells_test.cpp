@@ -15,6 +15,7 @@
 #include "engine/touch.h"
 #include "zk/globals.h"
 #include "zk/orvi_tool.h"
+#include "zk/services.h"
 #include "zk/sound.h"
 
 namespace {
@@ -63,12 +64,7 @@ class TestBag : public eng::Sprite, public lavira::CreamBag {
 class OptionCellsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    eng::files().reset();
+    zk::resetServices();
     eng::files().setNotFoundNotices(false);
     eng::files().addSearchPath("src/");
     eng::files().addSearchPath("res/");

@@ -343,8 +343,8 @@ void Cake::changeCakeColor(int colorId, const std::shared_ptr<eng::Sprite>& move
     std::weak_ptr<eng::Sprite> wb = b;
     return eng::Step{"fn", [weakSelf, wb, colorId] {
                        auto self = std::static_pointer_cast<Cake>(weakSelf.lock());
-                       auto b = wb.lock();
-                       if (self && b) self->pour(b, colorId);
+                       auto bowlNode = wb.lock();
+                       if (self && bowlNode) self->pour(bowlNode, colorId);
                      }};
   };
   if (bowl) {
@@ -371,10 +371,10 @@ void Cake::pour(const std::shared_ptr<eng::Sprite>& bowl, int colorId) {
   const std::string folder = "floor1/static/popup/cake/2/" + std::to_string(colorId) + "/";
   auto effects = [weakSelf, weakBowl, colorId, folder] {
     auto self = std::static_pointer_cast<Cake>(weakSelf.lock());
-    auto bowl = weakBowl.lock();
-    if (!self || !bowl || self->_isOver) return;
+    auto liveBowl = weakBowl.lock();
+    if (!self || !liveBowl || self->_isOver) return;
     self->loadColorParticle();
-    bowl->setPicture(kBowlEmpty);
+    liveBowl->setPicture(kBowlEmpty);
     drop(self->_colorChangeCake);
     drop(self->_colorChangeCream);
     auto fade = eng::Sprite::create(picture(self->_id, colorId));
@@ -383,23 +383,23 @@ void Cake::pour(const std::shared_ptr<eng::Sprite>& bowl, int colorId) {
     self->_colorChangeCake = fade;
     if (auto layer = self->_layer.lock()) {
       auto cream = eng::Sprite::create(folder + "6.png");
-      cream->setPosition(bowl->position());
-      layer->addChild(cream, bowl->localZOrder());
+      cream->setPosition(liveBowl->position());
+      layer->addChild(cream, liveBowl->localZOrder());
       zk::Tool.changeAnchorP(cream.get(), {0.4f, 0.1f});
-      cream->reparent(self.get(), bowl->localZOrder(), true);
+      cream->reparent(self.get(), liveBowl->localZOrder(), true);
       cream->line({{"fadeTo", 0.7, 0}, {"remove"}});
       self->_colorChangeCream = cream;
     }
     const int shape = self->_id;
     std::weak_ptr<eng::Sprite> weakFade = fade;
     zk::Tool.gradualTransition(fade.get(), 1, 1, [weakSelf, weakFade, shape, colorId] {
-      auto self = std::static_pointer_cast<Cake>(weakSelf.lock());
+      auto cake = std::static_pointer_cast<Cake>(weakSelf.lock());
       auto f = weakFade.lock();
-      if (!self || !f || self->_colorChangeCake != f) return;
-      drop(self->_colorChangeCake);
-      self->setPicture(picture(shape, colorId));
-      self->stopAllActions();
-      self->setScale(self->_size);
+      if (!cake || !f || cake->_colorChangeCake != f) return;
+      drop(cake->_colorChangeCake);
+      cake->setPicture(picture(shape, colorId));
+      cake->stopAllActions();
+      cake->setScale(cake->_size);
     });
     self->line({{"scaleTo", 0.1, 1.05f * self->_size}, {"scaleTo", 0.1, self->_size}});
   };
@@ -449,9 +449,9 @@ bool Cake::judgeCream(const eng::Node::Ptr& bagNode, std::function<void()> done)
         }},
        eng::A.union_({{"image", folder, 3, 1.0 / 6}, {"moveBy", 0.5, eng::Vec2{0, 30}}}),
        {"fn", [weakSelf, weakBag, folder] {
-          auto bag = weakBag.lock();
-          if (bag) bag->setPicture(folder + "1.png");
-          if (auto self = std::static_pointer_cast<Cake>(weakSelf.lock())) self->finishPiping(bag.get());
+          auto liveBag = weakBag.lock();
+          if (liveBag) liveBag->setPicture(folder + "1.png");
+          if (auto self = std::static_pointer_cast<Cake>(weakSelf.lock())) self->finishPiping(liveBag.get());
         }}});
   pipings_.push_back(std::move(piping));
   return true;
@@ -608,10 +608,10 @@ std::optional<std::string> Cake::photoCake(int n) {
   }
   // Plate, hints and unpiped spots stay out of the picture and out of its rectangle.
   std::vector<eng::Node*> hidden;
-  auto hide = [&](eng::Node* n) {
-    if (n && n->isVisible()) {
-      n->setVisible(false);
-      hidden.push_back(n);
+  auto hide = [&](eng::Node* node) {
+    if (node && node->isVisible()) {
+      node->setVisible(false);
+      hidden.push_back(node);
     }
   };
   hide(_base.get());
