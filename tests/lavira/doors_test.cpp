@@ -640,8 +640,12 @@ TEST_F(DoorsTest, WardrobeGlassesRemoteAndDoorDrops) {
   S_cloth_cabinet* w = clothCabinet();
   ASSERT_NE(w, nullptr);
   for (auto* i : itemsIn(w)) {
-    if (i->_categoryName == "d_glasses") EXPECT_NEAR(i->scale(), 0.75f, 1e-4);
-    if (i->_categoryName == "d_tvController") EXPECT_NEAR(i->rotation(), 90, 1e-4);
+    if (i->_categoryName == "d_glasses") {
+      EXPECT_NEAR(i->scale(), 0.75f, 1e-4);
+    }
+    if (i->_categoryName == "d_tvController") {
+      EXPECT_NEAR(i->rotation(), 90, 1e-4);
+    }
   }
   // A remote is turned even when refused (the covered compartment).
   auto* remote = makeItem("D_tvController", 30, 20, {1800, 100});
