@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/popup/CakePopup.h"
 #include "com/HouseLists.h"
@@ -36,38 +37,11 @@ lavira::CakeRecipe fullRecipe() {
 }
 
 // The ground floor from its table, opened and revealed, with the cake popup open.
-struct BenchCake {
-  BenchCake() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-bench-cake-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct BenchCake : bench::QuietHouse {
+  BenchCake() : QuietHouse("cake") {
     lavira::fillFloorFromTable(1);
     zk::scenes().open("lavira", {{"nowIndex", 1}, {"nowBgPoint", {-200, 0}}});
     eng::engine().advance(1);
-  }
-  ~BenchCake() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   lavira::CakePopup* openPopup() {
     const lavira::CakeRecipe r = fullRecipe();
@@ -76,8 +50,6 @@ struct BenchCake {
     eng::engine().advance(0.5);
     return p.get();
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 void BM_PhotoCake(benchmark::State& state) {

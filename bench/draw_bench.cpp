@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/draw/DrawPopup.h"
 #include "app/lavira/scene/LaviraScene.h"
@@ -28,27 +29,8 @@
 namespace {
 
 // The ground floor from its table, opened at the easel, with the drawing board open.
-struct BenchDraw {
-  BenchDraw() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-bench-draw-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([](std::string_view) {});
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct BenchDraw : bench::QuietHouse {
+  BenchDraw() : QuietHouse("draw") {
     lavira::fillFloorFromTable(1);
     const float s = zk::V.h / lavira::Main::kFloorHeight;
     zk::scenes().open("lavira", {{"nowIndex", 1}, {"nowBgPoint", {zk::V.w_2 - 4156 * s, 0}}});
@@ -58,12 +40,6 @@ struct BenchDraw {
   }
   ~BenchDraw() {
     popup.reset();
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // A stroke of 100 units across the board, a little higher each time.
   void stroke(int n, bool colour) {
@@ -72,7 +48,6 @@ struct BenchDraw {
     const eng::Vec2 from = b->convertToWorldSpace({40 + static_cast<float>(n % 7) * 60, y});
     b->draw(from, from + eng::Vec2{100, 0}, colour ? std::optional<eng::Color3B>(eng::Color3B{40, 100, 220}) : std::nullopt);
   }
-  std::filesystem::path dir;
   std::shared_ptr<lavira::DrawPopup> popup;
 };
 

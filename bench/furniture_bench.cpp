@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_chair1.h"
 #include "app/lavira/node/S_kid_bed.h"
@@ -31,39 +32,12 @@
 namespace {
 
 // A quiet floor from its layout table scrolled to floor x `x`, errors counted, not printed.
-struct House {
-  House(int floor, float x) {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-furniture-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct House : bench::QuietHouse {
+  House(int floor, float x) : QuietHouse("furniture") {
     lavira::fillFloorFromTable(floor);
     const float s = zk::V.h / lavira::Main::kFloorHeight;
     zk::scenes().open("lavira", {{"nowIndex", floor}, {"nowBgPoint", {zk::V.w_2 - x * s, 0}}});
     eng::engine().advance(1);  // revealed
-  }
-  ~House() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   template <class T>
   static std::vector<T*> all() {
@@ -82,8 +56,6 @@ struct House {
     zk::OrviTool.saveData(obj.get());
     return dynamic_cast<zk::RoleNode*>(obj.get());
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 // Each round: a finger takes the character from the floor and carries it over `target` (not

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/scene/LaviraScene.h"
 #include "com/HouseLists.h"
@@ -30,37 +31,10 @@ namespace {
 
 // A quiet house: the search paths of the start script, a throwaway data folder, the upper
 // floor's running list from its table, errors counted instead of printed.
-struct BenchHouse {
-  BenchHouse() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct BenchHouse : bench::QuietHouse {
+  BenchHouse() : QuietHouse("house") {
     lavira::fillFloorFromTable(2);
     master = zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2);
-  }
-  ~BenchHouse() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // The running list as the table gives it (objects write into their entries while they build).
   void freshList() {
@@ -72,9 +46,7 @@ struct BenchHouse {
     freshList();
     return dynamic_cast<lavira::LaviraScene*>(zk::scenes().open("lavira", {{"nowIndex", 2}}).get());
   }
-  std::filesystem::path dir;
   zk::EntryList master;
-  int errors = 0;
 };
 
 void BM_BuildUpperFloor(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_kitchen_dishwasher.h"
 #include "app/lavira/node/S_kitchen_oven.h"
@@ -31,38 +32,11 @@
 namespace {
 
 // A quiet ground floor from its layout table, errors counted instead of printed.
-struct KitchenHouse {
-  KitchenHouse() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-kitchen-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct KitchenHouse : bench::QuietHouse {
+  KitchenHouse() : QuietHouse("kitchen") {
     lavira::fillFloorFromTable(1);
     zk::scenes().open("lavira", {{"nowIndex", 1}, {"nowBgPoint", {zk::V.w_2 - 700, 0}}});
     eng::engine().advance(1);  // revealed
-  }
-  ~KitchenHouse() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   template <class T>
   static T* one() {
@@ -74,8 +48,6 @@ struct KitchenHouse {
     if (auto* m = lavira::Main::current()) walk(m);
     return out.size() == 1 ? out[0] : nullptr;
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 void BM_StepGroundFloorKitchenBusy(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_hanging_machine.h"
 #include "app/lavira/node/S_laundryMachine.h"
@@ -45,27 +46,8 @@ size_t nodeCount(const eng::Node& n) {
 
 // The upper floor from Config2 around the laundry corner, revealed, both machines running with
 // their countdowns cancelled (as if the child kept them going) and the steamer's nozzle held.
-struct LaundryHouse {
-  LaundryHouse() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-laundry-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([](std::string_view) {});
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct LaundryHouse : bench::QuietHouse {
+  LaundryHouse() : QuietHouse("laundry") {
     lavira::fillFloorFromTable(2);
     const float s = zk::V.h / lavira::Main::kFloorHeight;
     zk::scenes().open("lavira", {{"nowIndex", 2}, {"nowBgPoint", {zk::V.w_2 - 760 * s, 0}}});
@@ -85,15 +67,8 @@ struct LaundryHouse {
   }
   ~LaundryHouse() {
     eng::touches().cancelAll();
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   bool ready() const { return washer && dryer && steamer && steamer->working() && washer->running() && dryer->running(); }
-  std::filesystem::path dir;
   lavira::S_washer* washer = nullptr;
   lavira::S_dryer* dryer = nullptr;
   lavira::S_hanging_machine* steamer = nullptr;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/popup/PuzzlesPopup.h"
 #include "app/lavira/scene/LaviraScene.h"
@@ -30,48 +31,21 @@
 namespace {
 
 // The ground floor from its table, opened and revealed, with the puzzles popup open.
-struct BenchPuzzles {
-  BenchPuzzles() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-bench-puzzles-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct BenchPuzzles : bench::QuietHouse {
+  BenchPuzzles() : QuietHouse("puzzles") {
     lavira::fillFloorFromTable(1);
     lavira::PUZZLES_CONFIG = {};
     zk::scenes().open("lavira", {{"nowIndex", 1}, {"nowBgPoint", {-2800, 0}}});
     eng::engine().advance(1);
   }
   ~BenchPuzzles() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
     lavira::PUZZLES_CONFIG = {};
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   lavira::PuzzlesPopup* openPopup() {
     auto p = std::dynamic_pointer_cast<lavira::PuzzlesPopup>(lavira::Main::current()->loadPuzzlesPopup());
     eng::engine().advance(0.5);
     return p.get();
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 void BM_StepPuzzlesOpen(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_cabinet.h"
 #include "app/lavira/node/S_chili_kebab.h"
@@ -36,38 +37,11 @@
 namespace {
 
 // A quiet floor from its layout table, scrolled to floor x `x`, errors counted.
-struct RacksHouse {
-  RacksHouse(int floor, float x) {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-racks-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct RacksHouse : bench::QuietHouse {
+  RacksHouse(int floor, float x) : QuietHouse("racks") {
     lavira::fillFloorFromTable(floor);
     zk::scenes().open("lavira", {{"nowIndex", floor}, {"nowBgPoint", {zk::V.w_2 - x, 0}}});
     eng::engine().advance(1);  // revealed
-  }
-  ~RacksHouse() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   template <class T>
   static std::vector<T*> all() {
@@ -79,8 +53,6 @@ struct RacksHouse {
     if (auto* m = lavira::Main::current()) walk(m);
     return out;
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 void BM_TapPaperStack(benchmark::State& state) {

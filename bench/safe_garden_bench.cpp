@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_mirror.h"
 #include "app/lavira/node/S_safeBox.h"
@@ -36,38 +37,11 @@
 namespace {
 
 // A quiet house on one floor from its layout table, errors counted instead of printed.
-struct GardenHouse {
-  explicit GardenHouse(int floor) {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-garden-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct GardenHouse : bench::QuietHouse {
+  explicit GardenHouse(int floor) : QuietHouse("garden") {
     lavira::fillFloorFromTable(floor);
     zk::scenes().open("lavira", {{"nowIndex", floor}});
     eng::engine().advance(1);  // revealed
-  }
-  ~GardenHouse() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   template <class T>
   static std::vector<T*> all() {
@@ -83,8 +57,6 @@ struct GardenHouse {
     auto* m = lavira::Main::current();
     m->_bg->setPosition(zk::V.w_2 - floorX * zk::TOLVEN_BG_SCALE2, 0);
   }
-  std::filesystem::path dir;
-  int errors = 0;
 };
 
 // Every plot emptied and sown again, the key in the lock turned again.

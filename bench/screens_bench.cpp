@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench_house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_tv.h"
 #include "app/lavira/scene/LaviraScene.h"
@@ -46,27 +47,8 @@ T* findNode(eng::Node* n) {
 }
 
 // The upper floor from its table, the TV on programme 3, scrolled to it; errors counted.
-struct TvHouse {
-  TvHouse() {
-    eng::engine().reset();
-    eng::touches().reset();
-    zk::scenes().reset();
-    zk::OrviTool.reset();
-    zk::V.reset();
-    zk::soundSystem().reset();
-    auto& files = eng::files();
-    files.reset();
-    files.setNotFoundNotices(false);
-    files.addSearchPath("src/");
-    files.addSearchPath("res/");
-    files.setLogSink([](std::string_view) {});
-    eng::assets().loadManifest("manifest.json");
-    dir = std::filesystem::temp_directory_path() / ("lavira-screens-bench-" + std::to_string(::getpid()));
-    zk::setDataDir(dir.string());
-    zk::ST.open(dir.string());
-    zk::umengOP.open(dir.string());
-    eng::engine().setErrorHook([this](std::string_view) { ++errors; });
-    zk::TOLVEN_NOW_UI_CONFIGS.clear();
+struct TvHouse : bench::QuietHouse {
+  TvHouse() : QuietHouse("screens") {
     lavira::fillFloorFromTable(2);
     findEntry(zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2), "S_tv")->params.set("status", 3);
     zk::scenes().open("lavira", {{"nowIndex", 2}});
@@ -77,18 +59,8 @@ struct TvHouse {
       lavira::Main::current()->_bg->setPosition(zk::V.w_2 - x * zk::TOLVEN_BG_SCALE2, 0);
     }
   }
-  ~TvHouse() {
-    eng::engine().runScene(nullptr);
-    eng::engine().flushRemovals();
-    zk::scenes().reset();
-    zk::setDataDir("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   bool ready() const { return tv && tv->_status == 3 && tv->_plane.lock(); }
-  std::filesystem::path dir;
   lavira::S_tv* tv = nullptr;
-  int errors = 0;
 };
 
 void BM_StepUpperFloorTvFlight(benchmark::State& state) {
