@@ -522,6 +522,7 @@ ImagePtr Assets::picture(const std::string& path) {
   ensureManifest();
   std::string n = FileSystem::normalize(path);
   if (auto it = cache_.find(n); it != cache_.end()) return it->second;
+  requested_.insert(n);
 
   if (!n.empty() && !n.ends_with("/")) {
     if (auto bytes = files().read(n)) {
@@ -538,6 +539,7 @@ ImagePtr Assets::picture(const std::string& path) {
   ImagePtr img = makePlaceholderFor(n);
   cache_[n] = img;
   placeholders_.insert(n);
+  placeholdersMade_.insert(n);
   return img;
 }
 
@@ -653,6 +655,8 @@ void Assets::reset() {
   soundStems_.clear();
   sizeLogged_.clear();
   particleFiles_.clear();
+  requested_.clear();
+  placeholdersMade_.clear();
 }
 
 }  // namespace eng

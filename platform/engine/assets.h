@@ -31,6 +31,10 @@ class Assets {
   // Cached by normalized path; never null. The picture is shared: copy it before changing it.
   ImagePtr picture(const std::string& path);
   bool isPlaceholder(const std::string& path) const;
+  // Every picture name asked for, and every one drawn as a placeholder, since the last reset()
+  // (kept across clearCache): what the art checks walk.
+  const std::set<std::string>& requestedPictures() const { return requested_; }
+  const std::set<std::string>& placeholdersMade() const { return placeholdersMade_; }
   // From the manifest: the picture's own entry, else the frame size of the frame folder (or
   // prefix) it is numbered in.
   std::optional<Size> pictureSize(const std::string& path) const;
@@ -83,6 +87,8 @@ class Assets {
   std::map<std::string, double> soundStems_;
   std::map<std::string, ImagePtr> cache_;
   std::set<std::string> placeholders_;
+  std::set<std::string> requested_;
+  std::set<std::string> placeholdersMade_;
   std::set<std::string> sizeLogged_;
   std::map<std::string, nlohmann::json> particleFiles_;
 };
