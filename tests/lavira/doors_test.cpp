@@ -14,6 +14,7 @@
 #include "app/lavira/node/S_cabinet_door.h"
 #include "app/lavira/node/S_cage_door.h"
 #include "app/lavira/node/S_cloth_cabinet.h"
+#include "app/lavira/node/S_curtain.h"
 #include "app/lavira/node/S_sliding_door.h"
 #include "app/lavira/node/S_drawer.h"
 #include "app/lavira/node/S_kid_bed.h"
@@ -30,9 +31,11 @@ using lavira::S_cage_door;
 using lavira::S_drawer;
 using lavira::S_bathroom_screen;
 using lavira::S_cloth_cabinet;
+using lavira::S_curtain1;
+using lavira::S_curtain2;
 using lavira::S_sliding_door;
 
-constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 3692.6f, kClothCabinetX = 1946.7f;
+constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 3692.6f, kClothCabinetX = 1946.7f, kCurtainX = 3300;
 
 class DoorsTest : public containers::ContainerTest {
  protected:
@@ -82,6 +85,8 @@ class DoorsTest : public containers::ContainerTest {
     return found.size() == 1 ? found[0] : nullptr;
   }
   static S_cloth_cabinet* clothCabinet() { return only<S_cloth_cabinet>(); }
+  static S_curtain1* curtain1() { return only<S_curtain1>(); }
+  static S_curtain2* curtain2() { return only<S_curtain2>(); }
   static S_sliding_door* slidingDoor(bool right) {
     auto found = all<S_sliding_door>([&](S_sliding_door& d) { return d._right == right; });
     return found.size() == 1 ? found[0] : nullptr;
@@ -123,6 +128,8 @@ TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
       {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, 0.4},
       {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, 0.4},
       {"sliding door", kClothCabinetX, [] { return static_cast<zk::StaticNode*>(slidingDoor(true)); }, 0.8},
+      {"straight curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain1()); }, 0.7},
+      {"slanted curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain2()); }, 0.7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -669,6 +676,139 @@ TEST_F(DoorsTest, WardrobeGlassesRemoteAndDoorDrops) {
   role->setScale(0.3f);
   standAt(role, w->convertToWorldSpace({300, 60}));
   EXPECT_EQ(w->staticJudgeNode(role), zk::DropAnswer::Refused);
+}
+
+// Where each opener's status goes when the floor is left in the middle of its animation.
+TEST_F(DoorsTest, StatusWriteBackAcrossAFloorChangeAsATable) {
+  enum Written { AtOnce, OnLeaving, Never };
+  struct Case {
+    const char* what;
+    float x;
+    std::function<zk::StaticNode*()> find;
+    Written written;
+  };
+  const std::vector<Case> cases = {
+      {"cage door", kCageX, [] { return static_cast<zk::StaticNode*>(childOf<S_cage_door>(cage())); }, AtOnce},
+      {"straight curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain1()); }, AtOnce},
+      {"slanted curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain2()); }, AtOnce},
+      {"cubby door", kKidBedX, [] { return static_cast<zk::StaticNode*>(childOf<S_cabinet_door>(cubby(1))); }, OnLeaving},
+      {"sliding door", kClothCabinetX, [] { return static_cast<zk::StaticNode*>(slidingDoor(true)); }, OnLeaving},
+      {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, Never},
+      {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, Never},
+      {"folding screen", kScreenX, [] { return static_cast<zk::StaticNode*>(screen()); }, Never},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openFresh(c.x);
+    zk::StaticNode* d = c.find();
+    ASSERT_NE(d, nullptr);
+    const int first = state(d)["status"].get<int>();
+    const int other = first % 2 + 1;
+    const zk::EntryPtr entry = d->_myInfo;
+    tap(d);
+    ASSERT_EQ(state(d)["status"], other);
+    EXPECT_EQ(entry->params.integer("status", first), c.written == AtOnce ? other : first) << "at the tap";
+    advance(0.05);
+    reopen(c.x);  // while it still moves
+    EXPECT_EQ(entry->params.integer("status", first), c.written == Never ? first : other) << "after leaving";
+    d = c.find();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(state(d)["status"], c.written == Never ? first : other) << "rebuilt";
+    EXPECT_EQ(state(d)["busy"], false) << "rebuilt at rest";
+  }
+}
+
+TEST_F(DoorsTest, CurtainsRestingLooksWithTheirRingsOnTheScrollRoot) {
+  openFresh(kCurtainX);
+  S_curtain1* c1 = curtain1();
+  S_curtain2* c2 = curtain2();
+  ASSERT_NE(c1, nullptr);
+  ASSERT_NE(c2, nullptr);
+  EXPECT_TRUE(c1->_ignoreDetect);
+  EXPECT_EQ(c1->anchorPoint(), (Vec2{1, 1}));
+  EXPECT_EQ(c2->anchorPoint(), (Vec2{0, 1}));
+  ASSERT_EQ(c1->_ringList.size(), 14u);
+  ASSERT_EQ(c2->_ringList.size(), 8u);
+  // Shut (no status in the entry): scale 1.1, the rings at their shut places.
+  EXPECT_EQ(state(c1)["status"], S_curtain1::kShut);
+  EXPECT_NEAR(c1->scaleX(), 1.1f, 1e-4);
+  EXPECT_NEAR(c2->scaleX(), 1.1f, 1e-4);
+  EXPECT_NEAR(c2->skewY(), 0, 1e-4);
+  EXPECT_EQ(c1->localZOrder(), -1111) << "the entry's";
+  EXPECT_EQ(c2->localZOrder(), S_curtain2::kZ);
+  EXPECT_EQ(c1->_ringList[0].sprite->parent(), root());
+  EXPECT_EQ(c1->_ringList[0].sprite->localZOrder(), 50);
+  EXPECT_NEAR(c1->_ringList[0].sprite->scale(), 1.3f, 1e-4);
+  EXPECT_EQ(c1->_ringList[1].sprite->localZOrder(), -1);
+  EXPECT_NEAR(c1->_ringList[1].sprite->scale(), 1, 1e-4);
+  EXPECT_NEAR(c1->_ringList[12].sprite->position().x, 3206.6f + 38.8f * 6, 1e-3);
+  EXPECT_NEAR(c2->_ringList[6].sprite->position().y, 591.6f + 19.8f * 3, 1e-3);
+
+  // Drawn open by a tap: the three steps add up to the open places.
+  tap(c1);
+  tap(c2);
+  advance(0.8);
+  EXPECT_NEAR(c1->_ringList[0].sprite->position().x, 3206.6f + 174, 1e-2);
+  EXPECT_NEAR(c1->_ringList[12].sprite->position().x, 3445.4f, 1e-2);
+  EXPECT_NEAR(c1->scaleX(), 0.3f, 1e-4);
+  EXPECT_NEAR(c2->_ringList[0].sprite->position().x, 3169.4f, 1e-2);
+  EXPECT_NEAR(c2->_ringList[0].sprite->position().y, 623.6f, 1e-2);
+  EXPECT_NEAR(c2->skewY(), 40, 1e-4);
+
+  // Built open: the open look at once.
+  entryOf("S_curtain1")->params.set("status", 2);
+  entryOf("S_curtain2")->params.set("status", 2);
+  reopen(kCurtainX);
+  c1 = curtain1();
+  c2 = curtain2();
+  EXPECT_NEAR(c1->scaleX(), 0.3f, 1e-4);
+  EXPECT_NEAR(c1->_ringList[0].sprite->position().x, 3206.6f + 174, 1e-3);
+  EXPECT_NEAR(c1->_ringList[12].sprite->position().x, 3445.4f, 1e-3);
+  EXPECT_NEAR(c1->_ringList[12].sprite->position().y, 578, 1e-3);
+  EXPECT_NEAR(c2->scaleX(), 0.4f, 1e-4);
+  EXPECT_NEAR(c2->skewY(), 40, 1e-4);
+  EXPECT_NEAR(c2->_ringList[6].sprite->position().x, 3152, 1e-3);
+  EXPECT_NEAR(c2->_ringList[6].sprite->position().y, 650, 1e-3);
+  EXPECT_EQ(c2->localZOrder(), S_curtain2::kZ);
+  size_t ringsOnRoot = 0;
+  for (auto& n : root()->children()) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(n.get());
+    ringsOnRoot += sprite && (sprite->picturePath() == "floor2/static/curtain/2.png" ||
+                              sprite->picturePath() == "floor2/static/curtain/4.png");
+  }
+  EXPECT_EQ(ringsOnRoot, 22u) << "two pictures a ring, none left from the floor before";
+
+  // Drawn shut again: the moves add up to the shut places.
+  tap(c1);
+  tap(c2);
+  advance(0.8);
+  EXPECT_NEAR(c1->_ringList[0].sprite->position().x, 3206.6f, 1e-2);
+  EXPECT_NEAR(c1->scaleX(), 1.1f, 1e-4);
+  EXPECT_NEAR(c2->_ringList[0].sprite->position().x, 3199.4f, 1e-2);
+  EXPECT_NEAR(c2->_ringList[0].sprite->position().y, 591.6f, 1e-2);
+  EXPECT_NEAR(c2->skewY(), 0, 1e-4);
+}
+
+// A curtain built where there is no scroll root hangs without rings and still opens and shuts.
+TEST_F(DoorsTest, CurtainWithoutAScrollRootIsReportedOnceAndStillWorks) {
+  ASSERT_EQ(root(), nullptr);
+  auto holder = eng::Node::create();
+  eng::engine().runScene(holder);
+  auto obj = zk::OrviTool.loadUI(zk::LayoutEntry::make("S_curtain1", {{"name", "c"}, {"position", {300, 400}}}), holder.get());
+  auto* c = dynamic_cast<S_curtain1*>(obj.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->_ringList.empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("S_curtain1"), std::string::npos) << errors[0];
+  c->onTouchBegan2(0, 0);
+  EXPECT_EQ(state(c)["status"], S_curtain1::kOpen);
+  EXPECT_EQ(c->_myInfo->params.integer("status", 0), 2);
+  c->onTouchBegan2(0, 0);
+  EXPECT_EQ(state(c)["status"], S_curtain1::kOpen) << "busy";
+  advance(0.8);
+  EXPECT_EQ(state(c)["busy"], false);
+  EXPECT_NEAR(c->scaleX(), 0.3f, 1e-4);
+  EXPECT_EQ(errors.size(), 1u) << "reported once";
 }
 
 }  // namespace

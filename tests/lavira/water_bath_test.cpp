@@ -8,6 +8,7 @@
 #include "app/lavira/node/S_bath_button.h"
 #include "app/lavira/node/S_bathtub.h"
 #include "app/lavira/node/S_cloth_basket.h"
+#include "app/lavira/node/S_curtain.h"
 #include "app/lavira/node/S_shower.h"
 #include "water_fixture.h"
 
@@ -45,6 +46,14 @@ class WaterBathTest : public water::WaterTest {
   static S_shower* shower() {
     auto found = all<S_shower>();
     return found.size() == 1 ? found[0] : nullptr;
+  }
+  // The straight curtain, drawn shut, hangs in front of the shower: a child draws it open first.
+  void drawCurtainOpen() {
+    auto found = all<lavira::S_curtain1>();
+    ASSERT_EQ(found.size(), 1u);
+    tap(found[0]);
+    advance(0.8);
+    ASSERT_EQ(found[0]->sceneState()["status"], lavira::S_curtain::kOpen);
   }
   static zk::DynamicNode* wornBy(zk::RoleNode* r) { return r->getClothesNode(); }
   // A character dropped into the tub at `p`; true when it sits there.
@@ -364,6 +373,8 @@ TEST_F(WaterBathTest, ShowerSpraysIntoTheTubWashesPetsAndToggles) {
   S_shower* sh = shower();
   ASSERT_NE(sh, nullptr);
   EXPECT_EQ(sh->_status, 1);
+  EXPECT_NE(main()->drag().touchTarget(sh->getInteractiveBox().center()), sh) << "behind the shut curtain";
+  drawCurtainOpen();
   auto pet = zk::LayoutEntry::make("D_pet", {{"position", {3000, 330}}, {"anchor", {0.5, 0}}, {"dirty", true}});
   auto* dog = dynamic_cast<zk::DynamicNode*>(zk::OrviTool.loadUI(pet, root()).get());
   zk::OrviTool.saveData(dog);
