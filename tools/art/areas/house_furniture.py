@@ -471,6 +471,31 @@ def counter1(s, w, h):  # a kitchen counter with cupboards
         panel(s, 12 + i * (w - 24) / 2, 28, (w - 24) / 2 - 6, h - 44, "oak_light", knob=(0.85 if i == 0 else 0.15, 0.35))
 
 
+def shower_curtain(c):
+    """A shower curtain hanging from its rings along the top; it is squeezed in x when open, so
+    its folds are drawn as even bands that stay readable."""
+    def f(s, w, h):
+        n = max(3, int(w // 30))
+        bw = (w - 4) / n
+        for i in range(n):
+            x = 2 + i * bw
+            s.rect(x, 6, bw + 0.5, h - 14, c if i % 2 == 0 else shade(P.get(c, c), 1.25), r=0, stroke=None, light=False)
+        d = f"M2,6 H{w - 2:.2f} V{h - 10:.2f}"
+        for i in range(n, 0, -1):
+            x0, x1 = 2 + i * bw, 2 + (i - 1) * bw
+            d += f" Q{(x0 + x1) / 2:.2f},{h - 2:.2f} {x1:.2f},{h - 10:.2f}"
+        s.path(d + " Z", None, stroke=outline_of(P.get(c, c)), lw=s.lw)
+        for i in range(n):
+            s.circle(2 + (i + 0.5) * bw, h * 0.45, min(6, bw * 0.18), "white", stroke=None, light=False, opacity=0.7)
+        s.rect(2, 2, w - 4, 10, shade(P.get(c, c), 0.85), r=4)
+    return f
+
+
+def curtain_ring(s, w, h):
+    s.circle(w / 2, h / 2, w / 2 - 1.5, "chrome", lw=1.6)
+    s.circle(w / 2, h / 2, w * 0.18, "steel", stroke=None, light=False)
+
+
 # --- floor change -------------------------------------------------------------------------------
 def flight(s, w, h):  # the ground floor's stairs: eight steps climbing to the left, up to 271
     c = "walnut"
@@ -698,6 +723,10 @@ DRAWINGS = {
     "floor2/static/bed/kid/door/2_2.png": cubby_open("kids_green"),
     "floor2/static/bed/kid/door/3_1.png": cubby_shut("kids_blue"),
     "floor2/static/bed/kid/door/3_2.png": cubby_open("kids_blue"),
+    "floor2/static/curtain/1.png": shower_curtain("bath_blue"),
+    "floor2/static/curtain/2.png": curtain_ring,
+    "floor2/static/curtain/3.png": shower_curtain("aqua"),
+    "floor2/static/curtain/4.png": curtain_ring,
     "floor2/static/cage/front.png": cage_front,
     "floor2/static/cage/back.png": cage_back,
     "floor2/static/cage/1.png": cage_door(False),

@@ -1,0 +1,177 @@
+// lavira_art_check: the house's pictures against the drawings in res/ (docs/art.md).
+//
+//   lavira_art_check [--drawings] [--tour] [--list]
+//
+// It plays a tour of both floors (every character kind from the bar, the three popups, the board
+// game, the stairs to the other floor) and gathers the picture names from the manifests (pictures
+// and every frame of each frame folder), from the layout tables' picture parameters and from what
+// the asset cache was asked for during the tour.
+//   --drawings  every name has a drawing: res/<name> or res/<name .svg for .png>
+//   --tour      the tour made no placeholder
+// Without either option both are checked. Prints what is wrong (with --list, every name and where
+// it came from) and exits 1 when anything is, else 0.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.h"
+#include "engine/filesystem.h"
+#include "program/app.h"
+#include "zk/services.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Floor 1 opens the three popups and sends a character up the stairs; floor 2 opens the board game.
+const char* const kTour1 =
+    "tap S_puzzle\nwait 1.2\ntap popup:close\nwait 1\n"
+    "tap S_cake_tray\nwait 1.2\ntap popup:close\nwait 1\n"
+    "tap S_drawBorad\nwait 1.2\ntap popup:close\nwait 1\n"
+    "drag bar:adult @1500,150\ndrag bar:child @1600,150\ndrag bar:baby @1700,150\n"
+    "drag bar:capsule @1800,150\ndrag bar:lvFather @1900,150\ndrag bar:lvMother @2000,150\nwait 0.5\n"
+    "drag role:child S_stairs\nwait 5\n";
+const char* const kTour2 =
+    "drag bar:adult @1500,150\ndrag bar:child @1600,150\ndrag bar:baby @1700,150\n"
+    "drag bar:capsule @1800,150\ndrag bar:lvFather @1900,150\ndrag bar:lvMother @2000,150\nwait 0.5\n"
+    "tap S_monopoly\nwait 1.5\n";
+
+std::string stripPrefix(std::string n) {
+  for (const char* p : {"res/", "src/", "./"})
+    if (n.rfind(p, 0) == 0) n = n.substr(std::string(p).size());
+  return n;
+}
+
+json readJson(const fs::path& p) {
+  std::ifstream f(p);
+  return json::parse(f, nullptr, false, true);
+}
+
+struct Names {
+  std::map<std::string, std::set<std::string>> from;  // name -> where it came from
+  void add(const std::string& n, const std::string& where) { from[stripPrefix(n)].insert(where); }
+};
+
+void manifestNames(const fs::path& res, const std::string& file, Names& out, int depth = 0) {
+  json m = readJson(res / file);
+  if (!m.is_object() || depth > 8) {
+    std::printf("cannot read %s\n", file.c_str());
+    return;
+  }
+  if (m.contains("pictures") && m["pictures"].is_object())
+    for (auto& [k, v] : m["pictures"].items()) out.add(k, file);
+  if (m.contains("frames") && m["frames"].is_object())
+    for (auto& [k, v] : m["frames"].items()) {
+      int n = v.is_object() && v.contains("count") && v["count"].is_number_integer() ? v["count"].get<int>() : 0;
+      for (int i = 1; i <= n; ++i) out.add(k + std::to_string(i) + ".png", file);
+    }
+  if (m.contains("include") && m["include"].is_array())
+    for (auto& inc : m["include"])
+      if (inc.is_string()) manifestNames(res, inc.get<std::string>(), out, depth + 1);
+}
+
+void layoutNames(const json& j, const std::string& table, Names& out) {
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s.size() > 4 && s.ends_with(".png")) out.add(s, table);
+  } else if (j.is_array() || j.is_object()) {
+    for (auto& v : j) layoutNames(v, table, out);
+  }
+}
+
+// The build step's screens and the child's own files (photos, drawings) are not art of ours.
+bool isArt(const std::string& n) { return !n.empty() && n[0] != '/' && !n.ends_with("/"); }
+
+bool hasDrawing(const fs::path& res, const std::string& n) {
+  if (fs::exists(res / n)) return true;
+  if (n.ends_with(".png") && fs::exists(res / (n.substr(0, n.size() - 4) + ".svg"))) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool drawings = false, tour = false, list = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--drawings") drawings = true;
+    else if (a == "--tour") tour = true;
+    else if (a == "--list") list = true;
+    else {
+      std::fprintf(stderr, "usage: lavira_art_check [--drawings] [--tour] [--list]\n");
+      return 2;
+    }
+  }
+  if (!drawings && !tour) drawings = tour = true;
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  const fs::path dir = fs::temp_directory_path() / ("lavira-art-check-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // The house's notices go to a log: the report is what this tool prints.
+  const std::string log = (dir / "house.log").string();
+  FILE* saved = std::freopen(log.c_str(), "w", stderr);
+
+  Names names;
+  std::set<std::string> placeholders;
+  eng::assets().reset();
+  int rc = 0;
+  const char* tours[] = {kTour1, kTour2};
+  for (int floor = 1; floor <= 2; ++floor) {
+    const fs::path script = dir / ("tour" + std::to_string(floor) + ".txt");
+    std::ofstream(script) << tours[floor - 1];
+    zk::resetServices();
+    int r = lavira::runProgram({"--headless", "--seed", "3", "--reset", "--floor", std::to_string(floor), "--data-dir",
+                                (dir / "data").string(), "--script", script.string()});
+    if (r != 0) {
+      std::printf("the tour of floor %d ended with status %d (notices in %s)\n", floor, r, log.c_str());
+      rc = 1;
+    }
+    for (auto& n : eng::assets().requestedPictures()) names.add(n, "tour of floor " + std::to_string(floor));
+    for (auto& n : eng::assets().placeholdersMade())
+      if (isArt(stripPrefix(n))) placeholders.insert(stripPrefix(n));
+  }
+  (void)saved;
+
+  const fs::path root = eng::files().root();
+  const fs::path res = root / "res";
+  manifestNames(res, "manifest.json", names);
+  for (const char* t : {"src/app/lavira/Config1.json", "src/app/lavira/Config2.json"})
+    layoutNames(readJson(root / t), fs::path(t).filename().string(), names);
+
+  int missing = 0, total = 0;
+  for (auto& [n, from] : names.from) {
+    if (!isArt(n)) continue;
+    ++total;
+    bool ok = hasDrawing(res, n);
+    if (list || (drawings && !ok)) {
+      std::string where;
+      for (auto& w : from) where += (where.empty() ? "" : ", ") + w;
+      std::printf("%s %s  (%s)\n", ok ? "drawn  " : "MISSING", n.c_str(), where.c_str());
+    }
+    if (!ok) ++missing;
+  }
+  if (drawings) {
+    std::printf("%d of %d pictures without a drawing\n", missing, total);
+    if (missing) rc = 1;
+  }
+  if (tour) {
+    for (auto& n : placeholders) std::printf("PLACEHOLDER %s\n", n.c_str());
+    std::printf("%zu placeholders made on the tour\n", placeholders.size());
+    if (!placeholders.empty()) rc = 1;
+  }
+  fs::remove_all(dir);
+  return rc;
+}
