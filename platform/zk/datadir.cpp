@@ -8,7 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,11 +38,6 @@ WriteFaultHook& faultHook() {
 std::map<std::string, std::string>& unsaved() {
   static std::map<std::string, std::string> m;
   return m;
-}
-
-bool faultAt(WriteStage s, const std::string& path) {
-  auto& h = faultHook();
-  return h && h(s, path);
 }
 
 std::string errnoText(const std::string& what, const std::string& path, int err) {
@@ -111,15 +110,6 @@ std::string pruneDamagedCopies(const std::string& path) {
 
 }  // namespace
 
-bool removeLeftoverTemporary(const std::string& path) {
-  const std::string tmp = path + kTemporarySuffix;
-  std::error_code ec;
-  if (!fs::is_regular_file(tmp, ec)) return false;
-  if (!fs::remove(tmp, ec)) return false;
-  eng::files().log("[data] removed " + tmp + ", left by a save that did not finish");
-  return true;
-}
-
 void setDataDir(const std::string& dir) { configuredDir() = dir; }
 
 std::string defaultDataDir() {
@@ -152,41 +142,238 @@ void setWriteFaultHook(WriteFaultHook hook) { faultHook() = std::move(hook); }
 const std::map<std::string, std::string>& unsavedFiles() { return unsaved(); }
 void clearUnsavedFiles() { unsaved().clear(); }
 
-bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+namespace {
+
+// The write itself, on whichever thread asks: touches only its arguments and the file system.
+bool writeAtomically(const std::string& path, std::string_view data, const WriteFaultHook& hook, std::string* error) {
   std::string folderError;
   if (!ensureParent(path, &folderError)) {
-    unsaved()[path] = folderError;
     if (error) *error = std::move(folderError);
     return false;
   }
   // One fixed temporary name per file: a temporary left by a crash is simply overwritten.
   const std::string tmp = path + kTemporarySuffix;
+  auto faultAt = [&](WriteStage s) { return hook && hook(s, path); };
   auto fail = [&](std::string msg, int fd) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    unsaved()[path] = msg;
     if (error) *error = std::move(msg);
     return false;
   };
 
-  if (faultAt(WriteStage::Open, path)) return fail("injected failure at open of " + tmp, -1);
+  if (faultAt(WriteStage::Open)) return fail("injected failure at open of " + tmp, -1);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errnoText("cannot open", tmp, errno), -1);
 
-  if (faultAt(WriteStage::Write, path)) {
+  if (faultAt(WriteStage::Write)) {
     writeAll(fd, data.data(), data.size() / 2);
     return fail("injected failure at write of " + tmp, fd);
   }
   if (!writeAll(fd, data.data(), data.size())) return fail(errnoText("cannot write", tmp, errno), fd);
 
-  if (faultAt(WriteStage::Sync, path)) return fail("injected failure at sync of " + tmp, fd);
+  if (faultAt(WriteStage::Sync)) return fail("injected failure at sync of " + tmp, fd);
   if (::fsync(fd) != 0) return fail(errnoText("cannot sync", tmp, errno), fd);
   if (::close(fd) != 0) return fail(errnoText("cannot close", tmp, errno), -1);
 
-  if (faultAt(WriteStage::Rename, path)) return fail("injected failure at rename to " + path, -1);
+  if (faultAt(WriteStage::Rename)) return fail("injected failure at rename to " + path, -1);
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errnoText("cannot rename onto", path, errno), -1);
   syncFolder(path);
-  unsaved().erase(path);
+  return true;
+}
+
+void noteOutcome(const std::string& path, bool ok, const std::string& error) {
+  if (ok) unsaved().erase(path);
+  else unsaved()[path] = error;
+}
+
+// The save worker: one thread, a queue with at most one waiting write per file. It sees only the
+// bytes, the path and a copy of the fault hook; the outcomes wait here until the main thread
+// collects them (deliverWrites), so that what is reported is reported from there.
+class SaveWorker {
+ public:
+  struct Outcome {
+    std::string path;
+    uint64_t id;
+    bool ok;
+    std::string error;
+  };
+
+  ~SaveWorker() {
+    // Quitting waits for the last save.
+    {
+      std::unique_lock lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Queues the write; answers the id of a waiting write of the same file it replaces (0: none).
+  uint64_t put(uint64_t id, const std::string& path, std::string data, WriteFaultHook hook) {
+    uint64_t replaced = 0;
+    {
+      std::unique_lock lock(m_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+      auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; });
+      if (waiting != queue_.end()) {
+        replaced = waiting->id;
+        waiting->id = id;
+        waiting->data = std::move(data);
+        waiting->hook = std::move(hook);
+      } else {
+        queue_.push_back(Job{id, path, std::move(data), std::move(hook)});
+      }
+    }
+    wake_.notify_all();
+    return replaced;
+  }
+
+  // Waits until nothing is queued or being written (for `path` only, when given).
+  void wait(const std::string* path = nullptr) {
+    std::unique_lock lock(m_);
+    idle_.wait(lock, [&] {
+      if (!path) return queue_.empty() && !busy_;
+      return (!busy_ || busyPath_ != *path) &&
+             std::none_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == *path; });
+    });
+  }
+
+  std::vector<Outcome> takeOutcomes() {
+    std::unique_lock lock(m_);
+    return std::exchange(outcomes_, {});
+  }
+
+  size_t unfinished() {
+    std::unique_lock lock(m_);
+    return queue_.size() + (busy_ ? 1 : 0);
+  }
+
+ private:
+  struct Job {
+    uint64_t id;
+    std::string path;
+    std::string data;
+    WriteFaultHook hook;
+  };
+
+  void run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and everything is written
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      busyPath_ = job.path;
+      lock.unlock();
+      std::string error;
+      const bool ok = writeAtomically(job.path, job.data, job.hook, &error);
+      job.hook = nullptr;  // the copy dies here, not under the lock
+      lock.lock();
+      outcomes_.push_back(Outcome{std::move(job.path), job.id, ok, std::move(error)});
+      busy_ = false;
+      busyPath_.clear();
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> queue_;
+  std::vector<Outcome> outcomes_;
+  bool busy_ = false;
+  std::string busyPath_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+SaveWorker& saveWorker() {
+  static SaveWorker w;
+  return w;
+}
+
+// Main-thread side: what to call when a write ends, and the step hook that collects outcomes.
+struct Waiting {
+  std::map<uint64_t, WriteDone> done;
+  uint64_t nextId = 1;
+  std::weak_ptr<int> hooked;
+  bool delivering = false;
+};
+
+Waiting& waiting() {
+  static Waiting w;
+  return w;
+}
+
+void hookIntoSteps() {
+  auto& w = waiting();
+  if (!w.hooked.expired()) return;
+  // First write, or the engine was reset and dropped the updater.
+  auto token = std::make_shared<int>(0);
+  w.hooked = token;
+  eng::engine().addLateUpdater([token](double) { deliverWrites(); });
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+  // A write of the same file still on the worker would share the temporary file.
+  saveWorker().wait(&path);
+  std::string why;
+  const bool ok = writeAtomically(path, data, faultHook(), &why);
+  noteOutcome(path, ok, why);
+  if (!ok && error) *error = std::move(why);
+  return ok;
+}
+
+void writeFileLater(const std::string& path, std::string data, WriteDone done) {
+  auto& w = waiting();
+  const uint64_t id = w.nextId++;
+  if (done) w.done[id] = std::move(done);
+  hookIntoSteps();
+  const uint64_t replaced = saveWorker().put(id, path, std::move(data), faultHook());
+  // The newer bytes hold everything the replaced ones did; only the newer write reports.
+  if (replaced) w.done.erase(replaced);
+}
+
+void deliverWrites() {
+  auto& w = waiting();
+  if (w.delivering) return;  // a `done` that writes again is collected on the next call
+  w.delivering = true;
+  for (auto& o : saveWorker().takeOutcomes()) {
+    noteOutcome(o.path, o.ok, o.error);
+    auto it = w.done.find(o.id);
+    if (it == w.done.end()) continue;
+    WriteDone done = std::move(it->second);
+    w.done.erase(it);
+    eng::engine().guard([&] { done(o.ok, o.error); });
+  }
+  w.delivering = false;
+}
+
+void finishWrites() {
+  saveWorker().wait();
+  deliverWrites();
+}
+
+void waitForWrites() { saveWorker().wait(); }
+
+size_t writesPending() { return saveWorker().unfinished(); }
+
+void dropWriteOutcomes() {
+  saveWorker().wait();
+  for (auto& o : saveWorker().takeOutcomes()) noteOutcome(o.path, o.ok, o.error);
+  waiting().done.clear();
+}
+
+bool removeLeftoverTemporary(const std::string& path) {
+  // A temporary of a write still going on is not left over.
+  saveWorker().wait(&path);
+  const std::string tmp = path + kTemporarySuffix;
+  std::error_code ec;
+  if (!fs::is_regular_file(tmp, ec)) return false;
+  if (!fs::remove(tmp, ec)) return false;
+  eng::files().log("[data] removed " + tmp + ", left by a save that did not finish");
   return true;
 }
 

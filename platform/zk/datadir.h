@@ -26,17 +26,38 @@ enum class WriteStage { Open, Write, Sync, Rename };
 const char* writeStageName(WriteStage s);
 
 // Test hook: called at each stage; answering true makes the write fail there (a Write failure
-// leaves half the data in the temporary file, as a torn write would). Empty: no faults.
+// leaves half the data in the temporary file, as a torn write would). Empty: no faults. A write
+// on the save worker calls, on the worker's thread, the hook that was set when it was asked for.
 using WriteFaultHook = std::function<bool(WriteStage stage, const std::string& path)>;
 void setWriteFaultHook(WriteFaultHook hook);
 
 // Writes `data` to `path` through a temporary file in the same folder (write, fsync, rename,
 // then fsync of the folder), creating the folder when needed. On failure the previous file is
 // untouched, the temporary file is removed, and *error (when given) says what went wrong.
+// Waits first for a write of the same file still on the save worker.
 bool writeFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Files whose latest writeFileAtomic failed, with why; a later good write of the same file takes
-// it off. So at the end of a run it names what is on disk older than the program meant.
+// The save worker: the same write on a thread of its own, so the main thread only serialises.
+// A write of `path` still waiting when another is asked for is replaced by it (only the newest
+// bytes are written, and only its `done` runs). `done` runs on the main thread with the outcome,
+// from the engine's step after the write ended, or from finishWrites. The worker touches only
+// `data`, `path` and the file system; at exit it finishes what is queued.
+using WriteDone = std::function<void(bool ok, const std::string& error)>;
+void writeFileLater(const std::string& path, std::string data, WriteDone done = {});
+// Runs the `done` of every write that has ended (main thread; the engine's step calls it).
+void deliverWrites();
+// Waits until every write asked for has ended, then delivers them: at the close, before the
+// files are read.
+void finishWrites();
+// Only waits (no `done` runs): for readers of the folder.
+void waitForWrites();
+// Writes queued or being written.
+size_t writesPending();
+// Waits, then forgets the `done` of every write (a reset between runs: they belong to the old one).
+void dropWriteOutcomes();
+
+// Files whose latest write (writeFileAtomic, or a delivered writeFileLater) failed, with why; a
+// later good write of the same file takes it off. So at the end of a run it names what is on disk older than the program meant.
 const std::map<std::string, std::string>& unsavedFiles();
 void clearUnsavedFiles();
 

@@ -278,15 +278,31 @@ bool houseWriteBlocked = false;
 void keepAside(const std::string& path, const std::string& reason) {
   if (!setAside(path, reason)) houseWriteBlocked = true;
 }
+
+std::string blockedMessage() {
+  return runningListsPath() + " is damaged and could not be kept aside; it is not written over";
+}
+
+std::string houseText() {
+  Json doc = {{"version", 1}, {"floor", savedFloor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
+  return doc.dump(1);
+}
 }  // namespace
 
 bool saveRunningLists(std::string* error) {
   if (houseWriteBlocked) {
-    if (error) *error = runningListsPath() + " is damaged and could not be kept aside; it is not written over";
+    if (error) *error = blockedMessage();
     return false;
   }
-  Json doc = {{"version", 1}, {"floor", savedFloor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
-  return writeFileAtomic(runningListsPath(), doc.dump(1), error);
+  return writeFileAtomic(runningListsPath(), houseText(), error);
+}
+
+void saveRunningListsLater(std::function<void(bool ok, const std::string& error)> done) {
+  if (houseWriteBlocked) {
+    if (done) done(false, blockedMessage());
+    return;
+  }
+  writeFileLater(runningListsPath(), houseText(), std::move(done));
 }
 
 bool loadRunningLists(bool* damaged) {

@@ -3,6 +3,7 @@
 // params writes the running list. Every entry sits in exactly one list at a time.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,7 +115,11 @@ namespace zk {
 std::string runningListsPath();
 // The floor shown when the lists were last saved (0 when unknown); saved with them.
 extern int savedFloor;
+// Writes them now (and waits for the disk).
 bool saveRunningLists(std::string* error = nullptr);
+// Serialises them now and writes them on the save worker (zk::writeFileLater); `done` runs on the
+// main thread with the outcome (at once when the file is not to be written over).
+void saveRunningListsLater(std::function<void(bool ok, const std::string& error)> done);
 // Loads the saved lists into TOLVEN_NOW_UI_CONFIGS. Missing file: false, nothing reported. A file
 // that cannot be read or parsed is set aside, reported, and false is returned so that the caller
 // fills the lists from the layout tables. Problems inside a good file (a bad entry, a floor that

@@ -14,6 +14,8 @@
 namespace zk {
 
 void resetServices() {
+  // The writes of the run before end first; their outcomes belong to it.
+  dropWriteOutcomes();
   eng::resetServices();
   scenes().reset();
   OrviTool.reset();

@@ -59,7 +59,7 @@ void Store::open(const std::string& dir) {
   dir_ = dir.empty() ? dataDir() : dir;
   opened_ = true;
   writeBlocked_ = false;
-  reportedWriteFailure_ = false;
+  reportedWriteFailure_ = std::make_shared<bool>(false);
   numbers_.clear();
 
   const std::string file = path();
@@ -109,18 +109,23 @@ void Store::reset() {
 bool Store::save() {
   if (writeBlocked_) return false;
   nlohmann::json j = {{"numbers", numbersToJson(numbers_)}};
-  std::string error;
-  if (writeFileAtomic(path(), j.dump(2) + "\n", &error)) {
-    reportedWriteFailure_ = false;
-    return true;
-  }
-  // Once per run of failures, so a full disk does not flood the log; the number stays in memory
-  // and the next change tries again.
-  if (!reportedWriteFailure_) {
-    reportedWriteFailure_ = true;
-    eng::engine().reportError("[ST] could not save the store: " + error);
-  }
-  return false;
+  // Written on the save worker; the outcome comes back to this run's store, if it is still the one.
+  std::weak_ptr<bool> reported = reportedWriteFailure_;
+  writeFileLater(path(), j.dump(2) + "\n", [reported](bool ok, const std::string& error) {
+    auto flag = reported.lock();
+    if (!flag) return;
+    if (ok) {
+      *flag = false;
+      return;
+    }
+    // Once per run of failures, so a full disk does not flood the log; the number stays in
+    // memory and the next change tries again.
+    if (!*flag) {
+      *flag = true;
+      eng::engine().reportError("[ST] could not save the store: " + error);
+    }
+  });
+  return true;
 }
 
 const std::map<std::string, double>& Store::numbers() const {

@@ -1,8 +1,10 @@
 // ST: the persistent numbers. Kept in "store.json" in the data folder and written atomically on
-// every change, so a number the app has relied on survives a crash the moment after.
+// every change (on the save worker, zk::writeFileLater), so a number the app has relied on
+// survives a crash soon after.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,7 +41,8 @@ class Store {
   bool opened_ = false;
   // The damaged file could not be moved away: writing would destroy it, so nothing is written.
   bool writeBlocked_ = false;
-  bool reportedWriteFailure_ = false;
+  // Shared with the outcomes of this store's writes still on the way; a new store gets a new one.
+  std::shared_ptr<bool> reportedWriteFailure_ = std::make_shared<bool>(false);
   std::map<std::string, double> numbers_;
 };
 

@@ -47,8 +47,9 @@ bool loadHouseLists(bool reset) {
     if (damaged) {
       // The original is kept aside; write what was saved from it at once, so that a crash before
       // the next save does not fall back to the layout tables.
-      std::string error;
-      if (!zk::saveRunningLists(&error)) eng::engine().reportError("the house could not be saved: " + error);
+      zk::saveRunningListsLater([](bool ok, const std::string& error) {
+        if (!ok) eng::engine().reportError("the house could not be saved: " + error);
+      });
     }
     return true;
   }

@@ -67,6 +67,8 @@ void closeHouse() {
   leaveHouse();
   eng::engine().runScene(nullptr);
   eng::engine().flushRemovals();
+  // Quitting waits for the last save; its outcome is reported here, before the exit status.
+  zk::finishWrites();
 }
 
 int loop(Run& run) {

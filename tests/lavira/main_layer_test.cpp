@@ -209,6 +209,7 @@ TEST_F(MainLayerTest, FloorAnalyticsAndLeavingTheScene) {
   EXPECT_FALSE(zk::soundSystem().isAlive(music));
   // The house was saved as it was left.
   EXPECT_EQ(zk::savedFloor, 2);
+  zk::finishWrites();
   EXPECT_TRUE(std::filesystem::exists(zk::runningListsPath()));
 }
 

@@ -57,7 +57,11 @@ class SavedHouse : public ::testing::Test {
     f2.push_back(mine("mine2"));
     return {{"version", 1}, {"floor", 2}, {"lists", {{"11", {{"1", f1}, {"2", f2}}}}}};
   }
-  void writeHouse(const std::string& text) const { std::ofstream(zk::runningListsPath()) << text; }
+  // After the saves still on the worker, which would write over it.
+  void writeHouse(const std::string& text) const {
+    zk::finishWrites();
+    std::ofstream(zk::runningListsPath()) << text;
+  }
   int keptAside() const {
     int n = 0;
     for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().starts_with("house.json.bad-");
@@ -118,6 +122,7 @@ TEST_F(SavedHouse, DamagedFloorsAndEntriesAreReportedKeptAsideAndRepaired) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    zk::finishWrites();  // the repaired house of the round before
     fs::remove_all(dir);
     fs::create_directories(dir);
     errors.clear();
@@ -194,6 +199,7 @@ TEST_F(SavedHouse, UnreadableFilesFallBackToTheTablesAndAreKeptAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    zk::finishWrites();  // the repaired house of the round before
     fs::remove_all(dir);
     fs::create_directories(dir);
     errors.clear();
@@ -214,6 +220,7 @@ TEST_F(SavedHouse, ABadFloorShownOrSceneNeverStopsAStart) {
   const std::vector<Json> floors = {"2", nullptr, Json::array({2}), Json::object(), -3, 1e12, 2.5};
   for (const Json& f : floors) {
     SCOPED_TRACE(f.dump());
+    zk::finishWrites();  // the repaired house of the round before
     fs::remove_all(dir);
     fs::create_directories(dir);
     errors.clear();
@@ -229,6 +236,7 @@ TEST_F(SavedHouse, ABadFloorShownOrSceneNeverStopsAStart) {
   }
   for (const Json& scene : {Json(5), Json::array({1}), Json("house")}) {
     SCOPED_TRACE(scene.dump());
+    zk::finishWrites();
     fs::remove_all(dir);
     fs::create_directories(dir);
     errors.clear();
@@ -260,6 +268,7 @@ TEST_F(SavedHouse, InterruptedSavesLeaveNoTemporaryAfterTheNextStart) {
   // A good save leaves only its file.
   ASSERT_TRUE(zk::saveRunningLists());
   zk::ST.setNumber("n", 1);
+  zk::finishWrites();
   for (auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename(), "house.json.tmp");
   EXPECT_FALSE(fs::exists(zk::dataPath("store.json.tmp")));
   // Also with --reset, which does not read the house.

@@ -107,6 +107,7 @@ TEST_F(StartupTest, DefaultStartLoadsTheModuleWithItsDefaults) {
   ASSERT_TRUE(game);
   EXPECT_EQ(game->TAG, "game");
   for (const char* key : kDefaultOneKeys) EXPECT_EQ(zk::ST.getNumber(key), 1.0) << key;
+  zk::finishWrites();
   EXPECT_TRUE(fs::exists(dir / zk::Store::kFileName));
 }
 

@@ -44,8 +44,8 @@ class StoreTest : public ::testing::Test {
     file = dir / Store::kFileName;
   }
   void TearDown() override {
+    zk::resetServices();  // waits for the writes still on the worker
     fs::remove_all(dir);
-    zk::resetServices();
   }
   // A new app run on the same folder.
   void newRun() { ST.open(dir.string()); }
@@ -77,6 +77,7 @@ TEST_F(StoreTest, FolderIsCreatedOnFirstWriteOnly) {
   EXPECT_FALSE(ST.getNumber("x"));
   EXPECT_FALSE(fs::exists(nested));
   ST.setNumber("x", 4);
+  finishWrites();
   EXPECT_TRUE(fs::exists(nested / Store::kFileName));
 }
 
@@ -106,12 +107,14 @@ TEST_F(StoreTest, InterruptedWriteLeavesTheOldFileWhole) {
     errors.clear();
     newRun();
     ST.setNumber("TOLVEN_FIRSET_ENTER_SCENE11", 1);
+    finishWrites();
     const std::string before = slurp(file);
 
     setWriteFaultHook([stage](WriteStage s, const std::string&) { return s == stage; });
     ST.setNumber("TOLVEN_FIRSET_ENTER_SCENE11", 7);
     ST.setNumber("other", 3);
     setWriteFaultHook(nullptr);
+    finishWrites();
 
     EXPECT_EQ(slurp(file), before);
     EXPECT_EQ(filesIn(dir), std::vector<fs::path>{Store::kFileName});  // no temporary left
@@ -121,6 +124,7 @@ TEST_F(StoreTest, InterruptedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ST.getNumber("TOLVEN_FIRSET_ENTER_SCENE11"), 7.0);
     EXPECT_EQ(unsavedFiles().count(file.string()), 1u) << "the program's exit status reads this";
     ST.setNumber("later", 1);
+    finishWrites();
     EXPECT_TRUE(unsavedFiles().empty()) << "made good by the next write";
     newRun();
     EXPECT_EQ(ST.getNumber("TOLVEN_FIRSET_ENTER_SCENE11"), 7.0);

@@ -86,8 +86,10 @@ void LaviraScene::onExitTransitionStart() {
   zk::forEachObjectIn(*this, [](zk::SceneObject& o) { o.onExitTransitionStart(); });
   // The objects have written their state back: keep the house as the child left it.
   zk::savedFloor = _nowIndex;
-  std::string error;
-  if (!zk::saveRunningLists(&error)) eng::engine().reportError("the house could not be saved: " + error);
+  // Written on the save worker: the floor change does not wait for the disk.
+  zk::saveRunningListsLater([](bool ok, const std::string& error) {
+    if (!ok) eng::engine().reportError("the house could not be saved: " + error);
+  });
 }
 
 void LaviraScene::overHandle() {

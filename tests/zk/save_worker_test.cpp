@@ -1,0 +1,200 @@
+// The save worker: writes leave the main thread, a newer write of a file replaces one still
+// waiting, closing waits for the last one, and a failure comes back to the main thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "zk/datadir.h"
+#include "zk/layout.h"
+#include "zk/services.h"
+#include "zk/store.h"
+
+namespace fs = std::filesystem;
+using namespace zk;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Holds the worker at the open of its first write until released, and records every write it
+// starts (by the bytes' path) and the thread it runs on.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false, held = false;
+  std::vector<std::thread::id> threads;
+  int opens = 0;
+
+  WriteFaultHook hook() {
+    return [this](WriteStage s, const std::string&) {
+      std::unique_lock lock(m);
+      if (s != WriteStage::Open) return false;
+      threads.push_back(std::this_thread::get_id());
+      if (opens++ == 0) {
+        held = true;
+        cv.notify_all();
+        // Bounded, so that a fault here fails the test rather than hanging it.
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+      }
+      return false;
+    };
+  }
+  void waitHeld() {
+    std::unique_lock lock(m);
+    cv.wait_for(lock, std::chrono::seconds(10), [&] { return held; });
+  }
+  void release() {
+    std::unique_lock lock(m);
+    open = true;
+    cv.notify_all();
+  }
+};
+
+class SaveWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zk::resetServices();
+    eng::engine().setErrorHook([this](std::string_view m) {
+      errors.emplace_back(m);
+      errorThreads.push_back(std::this_thread::get_id());
+    });
+    char tmpl[] = "/tmp/lavira-save-worker-XXXXXX";
+    dir = mkdtemp(tmpl);
+    setDataDir(dir.string());
+  }
+  void TearDown() override {
+    zk::resetServices();
+    fs::remove_all(dir);
+  }
+
+  fs::path dir;
+  std::vector<std::string> errors;
+  std::vector<std::thread::id> errorThreads;
+};
+
+TEST_F(SaveWorkerTest, ANewerSaveReplacesOneStillWaiting) {
+  const std::string a = (dir / "a.json").string(), b = (dir / "b.json").string();
+  Gate gate;
+  setWriteFaultHook(gate.hook());
+  std::vector<std::string> done;
+  auto record = [&done](std::string name) {
+    return [&done, name](bool ok, const std::string&) { done.push_back(name + (ok ? " ok" : " failed")); };
+  };
+  writeFileLater(a, "first", record("first"));
+  gate.waitHeld();  // the worker is inside the first write; the main thread goes on
+  writeFileLater(a, "second", record("second"));
+  writeFileLater(b, "other file", record("other file"));
+  writeFileLater(a, "third", record("third"));
+  EXPECT_EQ(writesPending(), 3u) << "the first being written, one waiting for each file";
+  EXPECT_TRUE(done.empty());
+  gate.release();
+  finishWrites();
+  setWriteFaultHook(nullptr);
+
+  EXPECT_EQ(slurp(a), "third");
+  EXPECT_EQ(slurp(b), "other file");
+  // The second was never written and says nothing; the newest took its place in the queue.
+  EXPECT_EQ(done, (std::vector<std::string>{"first ok", "third ok", "other file ok"}));
+  EXPECT_EQ(gate.opens, 3);
+  for (auto id : gate.threads) EXPECT_NE(id, std::this_thread::get_id()) << "written off the main thread";
+  EXPECT_FALSE(fs::exists(a + kTemporarySuffix));
+  EXPECT_EQ(writesPending(), 0u);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The close waits for the save still being written, and its outcome is delivered there.
+TEST_F(SaveWorkerTest, ClosingWaitsForTheSaveStillPending) {
+  const fs::path house = dir / "house.json";
+  std::ofstream(house) << "old";
+  Gate gate;
+  setWriteFaultHook(gate.hook());
+  TOLVEN_NOW_UI_CONFIGS.list(11, 1).push_back(LayoutEntry::make("D_toy"));
+  savedFloor = 1;
+  bool delivered = false;
+  saveRunningListsLater([&](bool ok, const std::string&) { delivered = ok; });
+  gate.waitHeld();
+  EXPECT_EQ(slurp(house), "old");
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.release();
+  });
+  finishWrites();
+  opener.join();
+  setWriteFaultHook(nullptr);
+  EXPECT_TRUE(delivered);
+  auto saved = nlohmann::json::parse(slurp(house), nullptr, false);
+  ASSERT_TRUE(saved.is_object()) << slurp(house);
+  EXPECT_EQ(saved["floor"], 1);
+  EXPECT_EQ(saved["lists"]["11"]["1"][0]["node"], "D_toy");
+}
+
+// A process that ends with a write still queued (the program returning from main) writes it
+// first.
+TEST_F(SaveWorkerTest, ExitFinishesTheQueuedWrites) {
+  // The child runs this test again from its start, in a fresh process (the worker's thread does
+  // not survive a fork): it is handed the parent's folder.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (!std::getenv("LAVIRA_EXIT_TEST_DIR")) ::setenv("LAVIRA_EXIT_TEST_DIR", dir.c_str(), 1);
+  const std::string path = (fs::path(std::getenv("LAVIRA_EXIT_TEST_DIR")) / "store.json").string();
+  std::ofstream(path) << "old";
+  EXPECT_EXIT(
+      {
+        setWriteFaultHook([](WriteStage s, const std::string&) {
+          if (s == WriteStage::Open) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          return false;
+        });
+        writeFileLater(path, "older");
+        writeFileLater(path, "newest");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("LAVIRA_EXIT_TEST_DIR");
+  EXPECT_EQ(slurp(path), "newest");
+  EXPECT_FALSE(fs::exists(path + kTemporarySuffix));
+}
+
+// A failing write is reported through the error handler on the main thread, at the next step,
+// names the file for the exit status, leaves the old file whole, and the next good write makes
+// it good.
+TEST_F(SaveWorkerTest, AFailingWriteIsReportedOnTheMainThread) {
+  const fs::path house = dir / "house.json";
+  std::ofstream(house) << "old";
+  for (WriteStage stage : {WriteStage::Open, WriteStage::Write, WriteStage::Sync, WriteStage::Rename}) {
+    SCOPED_TRACE(writeStageName(stage));
+    errors.clear();
+    errorThreads.clear();
+    setWriteFaultHook([stage](WriteStage s, const std::string&) { return s == stage; });
+    saveRunningListsLater([](bool ok, const std::string& error) {
+      if (!ok) eng::engine().reportError("the house could not be saved: " + error);
+    });
+    setWriteFaultHook(nullptr);  // the write keeps the hook it was asked with
+    waitForWrites();
+    EXPECT_TRUE(errors.empty()) << "not before the main thread collects it";
+    eng::engine().step();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the house could not be saved: injected failure at " + std::string(writeStageName(stage))),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(errorThreads[0], std::this_thread::get_id());
+    EXPECT_EQ(unsavedFiles().count(house.string()), 1u);
+    EXPECT_EQ(slurp(house), "old");
+    EXPECT_FALSE(fs::exists(house.string() + kTemporarySuffix));
+  }
+  saveRunningListsLater({});
+  finishWrites();
+  EXPECT_TRUE(unsavedFiles().empty());
+  EXPECT_NE(slurp(house), "old");
+}
+
+}  // namespace
