@@ -128,19 +128,19 @@ def bath_tiles(base, size=50):
 
 def sky_view(ground=None, tree=False, road=False):
     def f(s, w, h):
-        s.rect(0, 0, w, h, s.vgrad("#9fd4f7", "#d9f1ff"), r=0, stroke=None, light=False)
+        s.rect(0, 0, w, h, s.vgrad("#8ccaf5", "#bfe4fb"), r=0, stroke=None, light=False)
         s.circle(w * 0.82, h * 0.2, min(w, h) * 0.09, "sun", stroke=None)
         for cx, cy, sc in ((0.25, 0.22, 1.0), (0.6, 0.12, 0.7)):
             for dx, dy, r in ((-0.5, 0.1, 0.55), (0, -0.1, 0.75), (0.55, 0.1, 0.55)):
                 s.circle(w * cx + dx * 40 * sc, h * cy + dy * 40 * sc, r * 34 * sc, "#ffffff", stroke=None, light=False)
         if ground:
             gy = h * ground
-            s.path(f"M0,{gy:.2f} Q{w * 0.3:.2f},{gy - h * 0.08:.2f} {w * 0.6:.2f},{gy - h * 0.02:.2f} "
-                   f"Q{w * 0.85:.2f},{gy + h * 0.03:.2f} {w:.2f},{gy - h * 0.04:.2f} V{h:.2f} H0 Z", "grass", stroke=None)
+            s.path(f"M0,{gy:.2f} Q{w * 0.3:.2f},{gy - h * 0.03:.2f} {w * 0.6:.2f},{gy - h * 0.02:.2f} "
+                   f"Q{w * 0.85:.2f},{gy + h * 0.03:.2f} {w:.2f},{gy - h * 0.02:.2f} V{h:.2f} H0 Z", "grass", stroke=None)
             for i in range(6):
                 x = w * (0.08 + i * 0.17)
-                s.circle(x, gy + h * 0.12, min(w, h) * 0.05, "leaf", stroke=None)
-                s.circle(x + 8, gy + h * 0.16, 3.5, "petal", stroke=None, light=False)
+                s.circle(x, gy + h * 0.05, min(w, h) * 0.04, "leaf", stroke=None)
+                s.circle(x + 6, gy + h * 0.07, 3, "petal", stroke=None, light=False)
         if road:
             s.rect(0, h * 0.55, w, h * 0.45, "#9aa59b", r=0, stroke=None, light=False)
             for i in range(8):
@@ -306,29 +306,30 @@ def leaf(s, w, h):
 
 
 F1 = "floor1/background/"
+GROUND1 = "#c9a276"  # one wood for the ground floor's pieces, so that they meet unseen
 F2 = "floor2/background/"
 DRAWINGS = {
     F1 + "1.png": wall_piece(F1 + "1.png", "stripes", accent=0.62),
     F1 + "1_2.png": wall_piece(F1 + "1_2.png", "column"),
-    F1 + "1_3.png": shadow_piece(F1 + "1_3.png"),
-    F1 + "ground/1.png": planks(_color(F1 + "ground/1.png"), 5),
-    F1 + "ground/2.png": planks(_color(F1 + "ground/2.png"), 4),
+    F1 + "1_3.png": planks(shade(GROUND1, 0.9), 2),
+    F1 + "ground/1.png": planks(GROUND1, 5),
+    F1 + "ground/2.png": planks(GROUND1, 4),
     F1 + "2.png": wall_piece(F1 + "2.png", "stripes", accent=0.55),
     F1 + "3.png": wall_piece(F1 + "3.png", "stripes", accent=0.55),
     F1 + "2_2.png": wall_piece(F1 + "2_2.png", "column"),
-    F1 + "ground/7.png": planks(_color(F1 + "ground/7.png"), 4),
-    F1 + "ground/4.png": planks(_color(F1 + "ground/4.png"), 4),
+    F1 + "ground/7.png": planks(GROUND1, 4),
+    F1 + "ground/4.png": planks(GROUND1, 4),
     F1 + "4.png": wall_piece(F1 + "4.png", "stripes", accent=0.5),
     F1 + "5.png": wall_piece(F1 + "5.png", "stripes", accent=0.5),
     F1 + "6.png": wall_piece(F1 + "6.png", "column"),
     F1 + "7.png": wall_piece(F1 + "7.png", "dots"),
     F1 + "8.png": wall_piece(F1 + "8.png", "dots"),
     F1 + "9.png": wall_piece(F1 + "9.png", "dots"),
-    F1 + "ground/6.png": planks(_color(F1 + "ground/6.png"), 6),
+    F1 + "ground/6.png": planks(GROUND1, 6),
     F1 + "11.png": carpet_rect,
     F1 + "dec/1.png": picture_frame,
-    F1 + "window/1/1.png": sky_view(ground=0.7),
-    F1 + "window/2/1.png": sky_view(ground=0.75),
+    F1 + "window/1/1.png": sky_view(ground=0.9),
+    F1 + "window/2/1.png": sky_view(ground=0.9),
     F1 + "window/2/2.png": tree,
     F1 + "window/base.png": window_frame,
     F2 + "screen1/sky.png": sky_view(),
@@ -346,7 +347,7 @@ DRAWINGS = {
     F2 + "screen2/wall1.png": wall_piece(F2 + "screen2/wall1.png", "stripes", accent=0.6),
     F2 + "screen2/wall2.png": wall_piece(F2 + "screen2/wall2.png", "stripes", accent=0.6),
     F2 + "screen2/wall3.png": wall_piece(F2 + "screen2/wall3.png", "column"),
-    "floor2/static/window/sky.png": sky_view(ground=0.8),
+    "floor2/static/window/sky.png": sky_view(ground=0.9),
     F2 + "screen2/steer.png": threshold(F2 + "screen2/steer.png"),
     F2 + "screen2/floor.png": planks(_color(F2 + "screen2/floor.png"), 3),
     F2 + "screen2/light.png": light_pool,

@@ -77,11 +77,7 @@ def computer_desk(s, w, h):  # a top at y 107 on the left part, the right part l
         panel(s, 10, top + 24 + i * ((h - top - 36) / 2), 88, (h - top - 40) / 2, shade(P[c], 1.1), inset=0, knob=(0.5, 0.5))
     s.rect(w - 40, top + 16, 30, h - top - 18, shade(P[c], 0.9))
     s.rect(104, top + 18, w - 144, 10, shade(P[c], 0.8), r=3, light=False)
-    # a monitor on the right
-    s.rect(w * 0.55, 6, w * 0.3, top - 22, "dark", r=8)
-    s.rect(w * 0.57, 12, w * 0.26, top - 36, s.vgrad("#8fd0ff", "#3d7fc0"), r=4, stroke=None)
-    s.rect(w * 0.68, top - 18, w * 0.04, 18, "dark", r=2)
-    s.rect(w * 0.62, top - 6, w * 0.16, 8, "dark", r=3)
+
 
 
 # --- chairs ------------------------------------------------------------------------------------
@@ -513,7 +509,12 @@ def flight(s, w, h):  # the ground floor's stairs: eight steps climbing to the l
 
 
 def flight_shadow(s, w, h):
-    s.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, "shadow", stroke=None, light=False, opacity=0.2)
+    """The stairwell's ceiling over the top steps, in front of a character going up: the wall's
+    colour at the top, fading out downwards."""
+    s.defs.append('<linearGradient id="fade" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#d6e2ec"/>'
+                  '<stop offset="0.55" stop-color="#d6e2ec" stop-opacity="0.85"/>'
+                  '<stop offset="1" stop-color="#d6e2ec" stop-opacity="0"/></linearGradient>')
+    s.rect(0, 0, w, h, "url(#fade)", r=min(w, h) * 0.2, stroke=None, light=False)
 
 
 def landing_door(s, w, h):
@@ -568,24 +569,33 @@ def stair_step(s, w, h):
     s.rect(2, 2, w - 4, 14, "oak_light", r=6, light=False)
 
 
+def _tube(s, d, width, c):
+    s.path(d, None, stroke=outline_of(P.get(c, c)), lw=width + 2 * s.lw)
+    s.path(d, None, stroke=c, lw=width)
+    s.path(d, None, stroke=shade(P.get(c, c), 1.3), lw=width * 0.18, opacity=0.8)
+
+
+# The slide hangs from the ceiling; its covers (2.png at (138.7, 104.6) and (194.3, 439.7), 3.png
+# at (179.6, 169.9), y up) hide what goes down inside, so the tube passes under them and ends at
+# its foot low on the left.
+SLIDE_PATH = "M196,0 C196,120 194,150 194,197 C194,300 196,400 182,467 C172,505 150,525 120,560 C90,595 50,612 20,624"
+
+
 def slide_body(s, w, h):
-    """The slide hangs from the ceiling: a tube from the top right curving down to its foot at
-    the bottom left, where the chute ends."""
     tube = "kids_yellow"
-    d = (f"M{w - 70:.2f},0 H{w - 6:.2f} V{h * 0.3:.2f} Q{w - 6:.2f},{h * 0.62:.2f} {w * 0.45:.2f},{h * 0.72:.2f} "
-         f"Q{w * 0.12:.2f},{h * 0.8:.2f} 40,{h - 4:.2f} H6 Q6,{h * 0.72:.2f} {w * 0.4:.2f},{h * 0.6:.2f} "
-         f"Q{w - 80:.2f},{h * 0.52:.2f} {w - 70:.2f},{h * 0.3:.2f} Z")
-    s.path(d, tube, light=True)
-    s.path(f"M{w - 40:.2f},10 V{h * 0.3:.2f} Q{w - 40:.2f},{h * 0.58:.2f} {w * 0.42:.2f},{h * 0.66:.2f} "
-           f"Q{w * 0.08:.2f},{h * 0.76:.2f} 22,{h - 10:.2f}", None, stroke=shade(P[tube], 1.3), lw=6)
-    for y in range(40, int(h * 0.3), 60):
-        s.rect(w - 74, y, 72, 8, "kids_pink", r=4)
+    s.rect(150, 0, 92, 20, "steel", r=4)
+    _tube(s, SLIDE_PATH, 118, tube)
+    for y in (60, 120):
+        s.rect(136, y, 118, 12, "kids_pink", r=6)
 
 
 def slide_cover(c):
     def f(s, w, h):
-        s.rect(3, 3, w - 6, h - 6, c, r=min(w, h) * 0.4)
-        s.ellipse(w / 2, h / 2, w * 0.3, h * 0.25, shade(P[c], 1.2), stroke=None)
+        # a section of the tube: the same yellow, banded, a little wider than the tube
+        s.rect(w * 0.08, 3, w * 0.84, h - 6, "kids_yellow", r=min(w, h) * 0.3)
+        for y in (0.22, 0.78):
+            s.rect(w * 0.04, h * y - 7, w * 0.92, 14, c, r=7)
+        s.highlight(w * 0.2, h * 0.3, w * 0.14, h * 0.4, r=6)
     return f
 
 
