@@ -130,7 +130,9 @@ struct Edge {
 };
 
 enum class Kind : uint8_t { Picture, Fill, Layer };
-enum class Sampling : uint8_t { Copy, Bilinear };
+// Copy: unscaled at whole pixels. Scaled: bilinear, axis-aligned (scales and flips only).
+// Bilinear: the general path, any affine map.
+enum class Sampling : uint8_t { Copy, Scaled, Bilinear };
 enum class TintKind : uint8_t { None, Alpha, Color };
 
 struct Cmd {
@@ -244,29 +246,6 @@ class BandPool {
 // ---------------------------------------------------------------------------------------------
 // Rows.
 
-template <Op op, class T>
-[[gnu::always_inline]] inline void copyRow(const uint8_t* s, uint8_t* d, int n, T tint) {
-  int i = 0;
-  if constexpr (op == Op::Normal && std::is_same_v<T, NoTint>) {
-    // Runs of four: opaque ones are copied, clear ones skipped.
-    for (; i + 4 <= n; i += 4, s += 16, d += 16) {
-      uint32_t p0 = ld(s), p1 = ld(s + 4), p2 = ld(s + 8), p3 = ld(s + 12);
-      if (((p0 & p1 & p2 & p3) >> 24) == 255) {
-        std::memcpy(d, s, 16);
-      } else if (p0 | p1 | p2 | p3) {
-        put<op>(d, p0);
-        put<op>(d + 4, p1);
-        put<op>(d + 8, p2);
-        put<op>(d + 12, p3);
-      }
-    }
-  }
-  for (; i < n; ++i, s += 4, d += 4) {
-    uint32_t v = ld(s);
-    if (v) put<op>(d, tint(v));
-  }
-}
-
 inline uint64_t ld64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -352,28 +331,310 @@ void withTint(const Cmd& c, F&& f) {
   }
 }
 
+// A bilinear picture's inverse map on the rows of one clip: which pixel centres of a row land
+// inside a rectangle of the source.
+struct Rows {
+  const Cmd& c;
+  Box clip;
+  double invA, invB;
+
+  Rows(const Cmd& cmd, const Box& b)
+      : c(cmd),
+        clip(b),
+        invA(std::fabs(cmd.ia) < 1e-12 ? 0.0 : 1.0 / cmd.ia),
+        invB(std::fabs(cmd.ib) < 1e-12 ? 0.0 : 1.0 / cmd.ib) {}
+
+  // The pixel centres x + 0.5 of the row whose (ur, vr) is given whose image point lies in
+  // [u0,u1) x [v0,v1): [xs, xe).
+  void span(double ur, double vr, double u0, double u1, double v0, double v1, int& xs, int& xe) const {
+    double lo = -1e30, hi = 1e30;
+    auto limit = [&](double inv, double at0, double mn, double mx) {
+      if (inv == 0) {
+        if (at0 < mn || at0 >= mx) hi = -1e30;
+        return;
+      }
+      double a = (mn - at0) * inv, b = (mx - at0) * inv;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    };
+    limit(invA, ur, u0, u1);
+    limit(invB, vr, v0, v1);
+    xs = std::max(clip.x0, int(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9)));
+    xe = std::min(clip.x1, int(std::clamp(std::ceil(hi - 0.5), -1e9, 1e9)));
+    if (hi <= lo || xe < xs) xe = xs;
+  }
+  // Fixed-point image point of pixel x's centre on the row of (ur, vr).
+  void fixedAt(int x, double ur, double vr, int32_t& u, int32_t& v) const {
+    double cx = x + 0.5;
+    u = int32_t(std::lround((c.ia * cx + ur) * 65536.0));
+    v = int32_t(std::lround((c.ib * cx + vr) * 65536.0));
+  }
+};
+
+// Inner pixels sample 2 x 2 texels inside the source without clamping; the margin covers the
+// drift of the fixed-point steps along a row.
+constexpr double kMargin = 0.25;
+
+// One row of the general path: up to three runs (clamped, inner, clamped), each stepping the
+// image point from its first pixel.
+template <Op op, class T>
+void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, T tint) {
+  const Cmd& c = rs.c;
+  const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
+  const int32_t du = int32_t(std::lround(c.ia * 65536.0)), dv = int32_t(std::lround(c.ib * 65536.0));
+  double cy = y + 0.5;
+  double ur = c.ic * cy + c.itx, vr = c.id * cy + c.ity;
+  int xs, xe, is, ie;
+  rs.span(ur, vr, u0s, u1s, v0s, v1s, xs, xe);
+  if (xe <= xs) return;
+  rs.span(ur, vr, u0s + 0.5 + kMargin, u1s - 0.5 - kMargin, v0s + 0.5 + kMargin, v1s - 0.5 - kMargin, is, ie);
+  is = std::clamp(is, xs, xe);
+  ie = std::clamp(ie, is, xe);
+  if (ie == is) is = ie = xe;
+  int32_t u, v;
+  if (is > xs) {
+    rs.fixedAt(xs, ur, vr, u, v);
+    sampleRow<op, true>(sm, u, v, du, dv, t.at(xs, y), is - xs, tint);
+  }
+  if (ie > is) {
+    rs.fixedAt(is, ur, vr, u, v);
+    sampleRow<op, false>(sm, u, v, du, dv, t.at(is, y), ie - is, tint);
+  }
+  if (xe > ie) {
+    rs.fixedAt(ie, ur, vr, u, v);
+    sampleRow<op, true>(sm, u, v, du, dv, t.at(ie, y), xe - ie, tint);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The axis-aligned path. A row's two source rows and vertical weight are fixed; a column table
+// gives every output column the byte offset of its left texel and its horizontal weight (a
+// clamped column reads its one texel at full weight beside a neighbour at none). Source rows
+// are filtered horizontally once into a small cache of two, then each output row is one
+// vertical mix, tint and blend across pixels. Every step is the integer arithmetic of
+// `bilerp`, `put` and the tints, so the pixels are those of the general path.
+
+struct Scratch {
+  std::vector<uint32_t> off;
+  std::vector<uint16_t> fx;
+  std::vector<uint8_t> rows;  // two filtered source rows
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+  struct alignas(16) Weights {
+    int16_t v[8];  // 256 - fx four times, then fx four times
+  };
+  std::vector<Weights> w;
+#endif
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+// Horizontal pass of one source row over the column table.
+void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const Scratch& sc, uint8_t* out, int n) {
+  int j = 0;
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+  const __m128i zero = _mm_setzero_si128();
+  auto two = [&](int k) {
+    __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sc.off[size_t(k)])), zero);
+    __m128i p1 =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sc.off[size_t(k) + 1])), zero);
+    p0 = _mm_mullo_epi16(p0, _mm_load_si128(reinterpret_cast<const __m128i*>(sc.w[size_t(k)].v)));
+    p1 = _mm_mullo_epi16(p1, _mm_load_si128(reinterpret_cast<const __m128i*>(sc.w[size_t(k) + 1].v)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 8);
+  };
+  for (; j + 4 <= n; j += 4) {
+    if ((j & 15) == 0) __builtin_prefetch(next + sc.off[size_t(j)]);
+    __m128i a = two(j), b = two(j + 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(j) * 4), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; j < n; ++j) {
+    const uint8_t* p = row + sc.off[size_t(j)];
+    st(out + size_t(j) * 4, lerp(ld(p), ld(p + 4), sc.fx[size_t(j)]));
+  }
+}
+
+// One output row: the vertical mix of two filtered rows by fy (of 256; none with `mix` off),
+// the tint (factors of 256 a channel) and the blend into `d`, as `put` does it pixel by pixel.
+template <Op op, bool tinted, bool mix>
+void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
+  int i = 0;
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i wb = _mm_set1_epi16(short(fy)), wt = _mm_set1_epi16(short(256 - fy));
+  const __m128i kv = _mm_set_epi16(short(k[3]), short(k[2]), short(k[1]), short(k[0]), short(k[3]), short(k[2]),
+                                   short(k[1]), short(k[0]));
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  // d * f / 255 rounded, 16-bit lanes: the arithmetic of scale255.
+  auto scale = [&](__m128i dv, __m128i f) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, f), c128);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); };
+  for (; i + 4 <= n; i += 4, d += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + size_t(i) * 4));
+    __m128i lo = _mm_unpacklo_epi8(a, zero), hi = _mm_unpackhi_epi8(a, zero);
+    if constexpr (mix) {
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + size_t(i) * 4));
+      lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, wt), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)), 8);
+      hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, wt), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)), 8);
+    }
+    if constexpr (tinted) {
+      lo = _mm_srli_epi16(_mm_mullo_epi16(lo, kv), 8);
+      hi = _mm_srli_epi16(_mm_mullo_epi16(hi, kv), 8);
+    }
+    __m128i s = _mm_packus_epi16(lo, hi);
+    __m128i clear = _mm_cmpeq_epi32(s, zero);  // pixels `put` is not called for
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    if constexpr (op == Op::Normal) {
+      __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha);
+      if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+        continue;
+      }
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i out;
+    if constexpr (op == Op::Normal || op == Op::Erase) {
+      __m128i rlo = scale(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(c255, alphas(lo)));
+      __m128i rhi = scale(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(c255, alphas(hi)));
+      if constexpr (op == Op::Normal) {
+        out = _mm_packus_epi16(_mm_add_epi16(lo, rlo), _mm_add_epi16(hi, rhi));
+        // `put` leaves the pixel under a clear source alone, whatever its colour bytes.
+        __m128i none = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+        out = _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
+      } else {
+        out = _mm_packus_epi16(rlo, rhi);
+      }
+    } else if constexpr (op == Op::Additive) {
+      out = _mm_adds_epu8(dv, _mm_andnot_si128(alpha, s));
+    } else {
+      out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_andnot_si128(clear, s));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+  }
+#endif
+  for (; i < n; ++i, d += 4) {
+    uint32_t s = ld(top + size_t(i) * 4);
+    if constexpr (mix) s = lerp(s, ld(bottom + size_t(i) * 4), fy);
+    if (!s) continue;
+    if constexpr (tinted) s = ColorTint{k[0], k[1], k[2], k[3]}(s);
+    put<op>(d, s);
+  }
+}
+
+void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
+  const Image& img = *c.image;
+  const size_t stride = size_t(img.width()) * 4;
+  const Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
+  const Rows rs(c, clip);
+  const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
+  // The runs of a row are the same on every row that lies inside the source by the margin.
+  const double ur = c.itx;
+  int xs, xe, is, ie;
+  rs.span(ur, 0, u0s, u1s, -1e30, 1e30, xs, xe);
+  if (xe <= xs) return;
+  rs.span(ur, 0, u0s + 0.5 + kMargin, u1s - 0.5 - kMargin, -1e30, 1e30, is, ie);
+  is = std::clamp(is, xs, xe);
+  ie = std::clamp(ie, is, xe);
+  if (ie == is) is = ie = xe;
+  const int n = xe - xs;
+
+  Scratch& sc = scratch();
+  sc.off.resize(size_t(n));
+  sc.fx.resize(size_t(n));
+  sc.rows.resize(size_t(n) * 8);
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+  sc.w.resize(size_t(n));
+#endif
+  const int32_t du = int32_t(std::lround(c.ia * 65536.0));
+  int32_t u = 0, unused = 0;
+  for (int x = xs; x < xe; ++x, u += du) {
+    if (x == xs || x == is || x == ie) rs.fixedAt(x, ur, 0, u, unused);
+    const int32_t ub = u - 32768;
+    const int xa = ub >> 16;
+    uint32_t fx = uint32_t(ub >> 8) & 255;
+    int left = xa;
+    if (xa < sm.x0) {
+      left = sm.x0, fx = 0;
+    } else if (xa >= sm.x1) {
+      left = sm.x1 - 1, fx = 256;  // the neighbour on the left at no weight
+    }
+    const size_t j = size_t(x - xs);
+    sc.off[j] = uint32_t(left) * 4;
+    sc.fx[j] = uint16_t(fx);
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+    const int16_t g = int16_t(256 - fx), f = int16_t(fx);
+    sc.w[j] = {{g, g, g, g, f, f, f, f}};
+#endif
+  }
+
+  uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(n) * 4};
+  int cached[2] = {-1, -1};
+  auto filtered = [&](int row, int keep) -> const uint8_t* {
+    for (int i = 0; i < 2; ++i)
+      if (cached[i] == row) return cache[i];
+    const int i = cached[0] == keep ? 1 : 0;
+    const uint8_t* r = img.data() + size_t(row) * stride;
+    filterRow(r, row < sm.y1 ? r + stride : r, sc, cache[i], n);
+    cached[i] = row;
+    return cache[i];
+  };
+  const double vIn0 = v0s + 0.5 + kMargin, vIn1 = v1s - 0.5 - kMargin;
+  withOp(c.op, [&](auto opc) {
+    constexpr Op op = decltype(opc)::value;
+    auto rows = [&](auto tinted) {
+      constexpr bool tint = decltype(tinted)::value;
+      for (int y = clip.y0; y < clip.y1; ++y) {
+        const double vr = c.id * (y + 0.5) + c.ity;
+        if (vr < vIn0 || vr >= vIn1) {  // a row on the source's edge: clamped vertically
+          withTint(c, [&](auto tf) { generalRow<op>(rs, sm, t, y, tf); });
+          continue;
+        }
+        const int32_t vb = int32_t(std::lround(vr * 65536.0)) - 32768;
+        const int ya = vb >> 16;
+        const uint32_t fy = uint32_t(vb >> 8) & 255;
+        const uint8_t* top = filtered(ya, ya + 1);
+        uint8_t* d = t.at(xs, y);
+        if (fy == 0) {
+          blendRow<op, tint, false>(top, nullptr, 0, c.k, d, n);
+        } else {
+          const uint8_t* bottom = filtered(ya + 1, ya);
+          blendRow<op, tint, true>(top, bottom, fy, c.k, d, n);
+        }
+      }
+    };
+    if (c.tintKind == TintKind::None) rows(std::false_type{});
+    else rows(std::true_type{});
+  });
+}
+
 void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
   const Image& img = *c.image;
   const size_t stride = size_t(img.width()) * 4;
   if (c.sampling == Sampling::Copy) {
-    int n = clip.x1 - clip.x0;
+    const int n = clip.x1 - clip.x0;
     withOp(c.op, [&](auto opc) {
-      withTint(c, [&](auto tint) {
+      constexpr Op op = decltype(opc)::value;
+      auto rows = [&](auto tinted) {
         for (int y = clip.y0; y < clip.y1; ++y) {
           const uint8_t* s = img.data() + size_t(y - c.dy) * stride + size_t(clip.x0 - c.dx) * 4;
-          copyRow<decltype(opc)::value>(s, t.at(clip.x0, y), n, tint);
+          blendRow<op, decltype(tinted)::value, false>(s, nullptr, 0, c.k, t.at(clip.x0, y), n);
         }
-      });
+      };
+      if (c.tintKind == TintKind::None) rows(std::false_type{});
+      else rows(std::true_type{});
     });
     return;
   }
+  if (c.sampling == Sampling::Scaled) {
+    drawScaled(c, t, clip);
+    return;
+  }
   Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
-  const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
-  const int32_t du = int32_t(std::lround(c.ia * 65536.0)), dv = int32_t(std::lround(c.ib * 65536.0));
-  // Inner pixels sample 2 x 2 texels inside the source without clamping; the margin covers the
-  // drift of the fixed-point steps along a row.
-  constexpr double margin = 0.25;
-  const double invA = std::fabs(c.ia) < 1e-12 ? 0.0 : 1.0 / c.ia, invB = std::fabs(c.ib) < 1e-12 ? 0.0 : 1.0 / c.ib;
   {
     // A turned picture is read across its rows, which defeats the hardware prefetcher: pull
     // the texels this band will read into the cache in memory order first.
@@ -394,57 +655,10 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
         for (int tx = tx0 & ~15; tx <= tx1; tx += 16) __builtin_prefetch(r + size_t(tx) * 4);
       }
   }
+  const Rows rs(c, clip);
   withOp(c.op, [&](auto opc) {
-    constexpr Op op = decltype(opc)::value;
     withTint(c, [&](auto tint) {
-      for (int y = clip.y0; y < clip.y1; ++y) {
-        double cy = y + 0.5;
-        double ur = c.ic * cy + c.itx, vr = c.id * cy + c.ity;
-        // The pixel centres x + 0.5 of this row whose image point lies in [u0,u1) x [v0,v1).
-        auto span = [&](double u0, double u1, double v0, double v1, int& xs, int& xe) {
-          double lo = -1e30, hi = 1e30;
-          auto limit = [&](double inv, double at0, double mn, double mx) {
-            if (inv == 0) {
-              if (at0 < mn || at0 >= mx) hi = -1e30;
-              return;
-            }
-            double a = (mn - at0) * inv, b = (mx - at0) * inv;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-          };
-          limit(invA, ur, u0, u1);
-          limit(invB, vr, v0, v1);
-          xs = std::max(clip.x0, int(std::clamp(std::ceil(lo - 0.5), -1e9, 1e9)));
-          xe = std::min(clip.x1, int(std::clamp(std::ceil(hi - 0.5), -1e9, 1e9)));
-          if (hi <= lo || xe < xs) xe = xs;
-        };
-        int xs, xe, is, ie;
-        span(u0s, u1s, v0s, v1s, xs, xe);
-        if (xe <= xs) continue;
-        span(u0s + 0.5 + margin, u1s - 0.5 - margin, v0s + 0.5 + margin, v1s - 0.5 - margin, is, ie);
-        is = std::clamp(is, xs, xe);
-        ie = std::clamp(ie, is, xe);
-        if (ie == is) is = ie = xe;
-        auto fixedAt = [&](int x, int32_t& u, int32_t& v) {
-          double cx = x + 0.5;
-          u = int32_t(std::lround((c.ia * cx + ur) * 65536.0));
-          v = int32_t(std::lround((c.ib * cx + vr) * 65536.0));
-        };
-        int32_t u, v;
-        if (is > xs) {
-          fixedAt(xs, u, v);
-          sampleRow<op, true>(sm, u, v, du, dv, t.at(xs, y), is - xs, tint);
-        }
-        if (ie > is) {
-          fixedAt(is, u, v);
-          sampleRow<op, false>(sm, u, v, du, dv, t.at(is, y), ie - is, tint);
-        }
-        if (xe > ie) {
-          fixedAt(ie, u, v);
-          sampleRow<op, true>(sm, u, v, du, dv, t.at(ie, y), xe - ie, tint);
-        }
-      }
+      for (int y = clip.y0; y < clip.y1; ++y) generalRow<decltype(opc)::value>(rs, sm, t, y, tint);
     });
   });
 }
@@ -609,6 +823,7 @@ int SoftRenderer::poolSize() { return BandPool::get().size(); }
 
 void SoftRenderer::beginFrame(std::optional<Color4B> clearColor) {
   rec_->reset();
+  paths_ = {};
   if (clearColor) clear(*clearColor);
 }
 
@@ -649,8 +864,10 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
     Target t{image.data(), size_t(image.width()) * 4, originX, originY};
     int rows = clip.y1 - clip.y0;
     int threads = threads_ > 0 ? threads_ : BandPool::get().size();
-    // Bands only pay off on real frames; small stamps stay on this thread.
-    int bands = (threads > 1 && r.work > 200000) ? std::min(rows / 8, threads * 4) : 1;
+    // Bands only pay off on real frames; small stamps stay whole. On one thread too, a band of
+    // about 32 rows keeps its part of the canvas in the core's cache while every picture of
+    // the frame is drawn over it.
+    int bands = r.work > 200000 ? std::min(rows / 8, std::max(threads * 4, rows / 32)) : 1;
     if (bands <= 1) {
       r.exec(0, t, clip);
     } else {
@@ -707,7 +924,10 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
     c.dy = int(m.ty);
     c.box = Box{src.x + c.dx, src.y + c.dy, src.x + src.width + c.dx, src.y + src.height + c.dy}.meet(canvas);
   } else {
-    c.sampling = Sampling::Bilinear;
+    // Scales and flips only: the axis-aligned path (it reads a texel's right neighbour, so the
+    // source is at least two wide).
+    const bool scaled = !generalOnly_ && m.b == 0 && m.c == 0 && src.width >= 2;
+    c.sampling = scaled ? Sampling::Scaled : Sampling::Bilinear;
     Rect r = m.applyRect({float(src.x), float(src.y), float(src.width), float(src.height)});
     c.box = Box{int(std::floor(std::max(-1e9f, r.minX()))), int(std::floor(std::max(-1e9f, r.minY()))),
                 int(std::ceil(std::min(1e9f, r.maxX()))), int(std::ceil(std::min(1e9f, r.maxY())))}
@@ -726,6 +946,7 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
     if (std::fabs(c.ia) > 16384 || std::fabs(c.ib) > 16384) return;
   }
   if (c.box.empty()) return;
+  ++(c.sampling == Sampling::Copy ? paths_.copied : c.sampling == Sampling::Scaled ? paths_.scaled : paths_.general);
   if (rec_->keep.empty() || rec_->keep.back().get() != &image)
     if (auto held = image.weak_from_this().lock()) rec_->keep.push_back(std::move(held));
   rec_->add(c);

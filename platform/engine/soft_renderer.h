@@ -6,7 +6,8 @@
 // same way whatever the split, so the output does not depend on the thread count.
 // Sampling: pictures that land unscaled and unrotated are copied texel for texel (their
 // position snapped to whole pixels); everything else is sampled bilinearly at pixel centres,
-// clamped to the source rectangle. Edges are not antialiased: a pixel belongs to a quad or
+// clamped to the source rectangle, axis-aligned ones (scales, flips) by a faster path that
+// gives the same pixels. Edges are not antialiased: a pixel belongs to a quad or
 // polygon when its centre does.
 #pragma once
 
@@ -49,6 +50,17 @@ class SoftRenderer final : public Renderer {
   void setThreads(int n) { threads_ = n; }
   static int poolSize();
 
+  // Scaled and flipped pictures take the general (any affine map) path too, as before the
+  // axis-aligned one: for comparing the two.
+  void setGeneralPathOnly(bool on) { generalOnly_ = on; }
+  // Pictures recorded since beginFrame, by how they are drawn.
+  struct PathCounts {
+    int copied = 0;   // unscaled at whole pixels
+    int scaled = 0;   // axis-aligned: scales and flips
+    int general = 0;  // turned, skewed, or forced
+  };
+  const PathCounts& pathCounts() const { return paths_; }
+
   struct Recording;
 
  protected:
@@ -62,6 +74,8 @@ class SoftRenderer final : public Renderer {
   Size canvas_;
   ImagePtr target_;
   int threads_ = 0;
+  bool generalOnly_ = false;
+  PathCounts paths_;
   std::unique_ptr<Recording> rec_;
 };
 
