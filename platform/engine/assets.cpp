@@ -328,6 +328,7 @@ ImagePtr detail::makePlaceholder(const PlaceholderSpec& spec, bool everyPixel) {
   // The name, when there is room and a font.
   std::string text = spec.label;
   if (!text.empty() && w >= 20 && h >= 14) {
+    std::lock_guard<std::recursive_mutex> lock(textLock());
     int inset = int(std::ceil(borderW)) + (spec.ellipse ? int(m * 0.15f) : 2);
     int maxW = w - 2 * inset, maxH = h - 2 * inset;
     TTF_Font* f = nullptr;
@@ -518,38 +519,127 @@ const std::pair<const std::string, Assets::FrameInfo>* Assets::frameOf(const std
   return best;
 }
 
+// What a picture is made from, worked out on the main thread (files, manifest, log lines), so
+// that making it touches nothing but these bytes and the pixels it writes.
+struct Assets::Recipe {
+  enum Kind { Placeholder, Raster, Svg } kind = Placeholder;
+  std::string file;  // the name the bytes came from
+  std::vector<uint8_t> bytes;
+  int pixelWidth = 0, pixelHeight = 0;  // an SVG's raster; 0 x 0: the drawing's own size
+  float scale = 1;
+  PlaceholderSpec fallback;
+  bool sized = true;
+};
+
+struct Assets::Made {
+  ImagePtr image;
+  bool placeholder = false;
+  std::string error;  // why the file gave no picture, for the log
+};
+
+namespace {
+
+bool endsWith(const std::string& s, const char* tail) { return s.size() >= std::strlen(tail) && s.ends_with(tail); }
+
+}  // namespace
+
+Assets::Recipe Assets::recipeFor(const std::string& n, const std::string& asked) {
+  Recipe r;
+  r.fallback = placeholderSpecFor(n, &r.sized);
+  if (n.empty() || n.ends_with("/")) {
+    files().log("[assets] not a picture name: \"" + asked + "\"; drawing a placeholder");
+    return r;
+  }
+  if (auto bytes = files().read(n)) {
+    r.kind = endsWith(n, ".svg") ? Recipe::Svg : Recipe::Raster;
+    r.file = n;
+    r.bytes = std::move(*bytes);
+  } else if (endsWith(n, ".png")) {
+    // A drawing stands in for a missing PNG of the same name; a PNG dropped in later wins.
+    std::string svg = n.substr(0, n.size() - 4) + ".svg";
+    if (files().exists(svg))
+      if (auto drawing = files().read(svg)) {
+        r.kind = Recipe::Svg;
+        r.file = svg;
+        r.bytes = std::move(*drawing);
+      }
+  }
+  if (r.kind == Recipe::Svg) {
+    r.scale = contentScale_;
+    if (r.sized) {
+      r.pixelWidth = std::max(1, int(std::lround(r.fallback.size.width * r.scale)));
+      r.pixelHeight = std::max(1, int(std::lround(r.fallback.size.height * r.scale)));
+    }
+  }
+  return r;
+}
+
+namespace {
+
+// Touches only the recipe and new pixels: safe on any thread.
+template <class Recipe, class Made>
+Made makeFrom(const Recipe& r) {
+  Made m;
+  std::string error;
+  if (r.kind == Recipe::Raster) {
+    m.image = Image::decode(r.bytes.data(), r.bytes.size(), &error);
+    if (!m.image) m.error = "cannot decode " + r.file + " (" + error + ")";
+  } else if (r.kind == Recipe::Svg) {
+    int w = r.pixelWidth, h = r.pixelHeight;
+    if (w == 0 && r.scale != 1.0f) {
+      // No size in the manifest: the drawing's own size, in points.
+      if (auto own = Image::decodeSvg(r.bytes.data(), r.bytes.size(), 0, 0, &error)) {
+        w = std::max(1, int(std::lround(own->width() * r.scale)));
+        h = std::max(1, int(std::lround(own->height() * r.scale)));
+      }
+    }
+    if (error.empty()) m.image = Image::decodeSvg(r.bytes.data(), r.bytes.size(), w, h, &error);
+    if (m.image) m.image->setScale(r.scale);
+    else m.error = "cannot draw " + r.file + " (" + error + ")";
+  }
+  if (!m.image) {
+    m.image = makePlaceholder(r.fallback);
+    m.placeholder = true;
+  }
+  return m;
+}
+
+}  // namespace
+
+ImagePtr Assets::install(const std::string& n, Made made, bool sized) {
+  if (!made.error.empty()) files().log("[assets] " + made.error + "; drawing a placeholder");
+  if (made.placeholder) {
+    placeholders_.insert(n);
+    placeholdersMade_.insert(n);
+    if (!sized && sizeLogged_.insert(n).second)
+      files().log("[assets] no size for \"" + n + "\" in the manifest; placeholder of " +
+                  std::to_string(int(defaultSize_.width)) + "x" + std::to_string(int(defaultSize_.height)));
+  }
+  cache_[n] = made.image;
+  return made.image;
+}
+
 ImagePtr Assets::picture(const std::string& path) {
   ensureManifest();
   std::string n = FileSystem::normalize(path);
-  if (auto it = cache_.find(n); it != cache_.end()) return it->second;
   requested_.insert(n);
-
-  if (!n.empty() && !n.ends_with("/")) {
-    if (auto bytes = files().read(n)) {
-      std::string error;
-      if (auto img = Image::decode(bytes->data(), bytes->size(), &error)) {
-        cache_[n] = img;
-        return img;
-      }
-      files().log("[assets] cannot decode " + n + " (" + error + "); drawing a placeholder");
-    }
-  } else {
-    files().log("[assets] not a picture name: \"" + path + "\"; drawing a placeholder");
-  }
-  ImagePtr img = makePlaceholderFor(n);
-  cache_[n] = img;
-  placeholders_.insert(n);
-  placeholdersMade_.insert(n);
-  return img;
+  if (auto it = cache_.find(n); it != cache_.end()) return it->second;
+  Recipe r = recipeFor(n, path);
+  return install(n, makeFrom<Recipe, Made>(r), r.sized);
 }
 
-ImagePtr Assets::makePlaceholderFor(const std::string& n) {
+void Assets::setContentScale(float pixelsPerPoint) {
+  contentScale_ = pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 1.0f;
+}
+
+PlaceholderSpec Assets::placeholderSpecFor(const std::string& n, bool* sized) const {
   std::string key = manifestKey(n);
   PlaceholderSpec spec;
   spec.key = key;
   spec.label = stem(baseName(key));
   bool ellipse = nameSuggestsRound(key);
   int frame = 0;
+  *sized = true;
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     spec.size = it->second.size;
     if (it->second.shapeGiven) ellipse = it->second.ellipse;
@@ -568,12 +658,10 @@ ImagePtr Assets::makePlaceholderFor(const std::string& n) {
     ellipse = f->second.shapeGiven ? f->second.ellipse : nameSuggestsRound(f->first);
   } else {
     spec.size = defaultSize_;
-    if (sizeLogged_.insert(n).second)
-      files().log("[assets] no size for \"" + n + "\" in the manifest; placeholder of " +
-                  std::to_string(int(defaultSize_.width)) + "x" + std::to_string(int(defaultSize_.height)));
+    *sized = false;
   }
   spec.ellipse = ellipse;
-  return makePlaceholder(spec);
+  return spec;
 }
 
 bool Assets::isPlaceholder(const std::string& path) const {
@@ -594,7 +682,11 @@ int Assets::frameCount(const std::string& folder) const {
   std::string key = manifestKey(folder);
   if (auto it = frames_.find(key); it != frames_.end()) return it->second.count;
   int n = 0;
-  while (n < 10000 && files().exists(key + std::to_string(n + 1) + ".png")) ++n;
+  auto present = [&](int i) {
+    const std::string base = key + std::to_string(i);
+    return files().exists(base + ".png") || files().exists(base + ".svg");
+  };
+  while (n < 10000 && present(n + 1)) ++n;
   return n;
 }
 

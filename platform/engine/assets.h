@@ -1,6 +1,7 @@
 // Pictures, frame folders, sound lengths and particle definitions, described by the manifest in
-// res/ (manifest.json). A real picture on the search paths wins; a missing one is drawn as a
-// generated placeholder of the manifest's size. Format and placeholder rules: docs/assets.md.
+// res/ (manifest.json). A real picture on the search paths wins (a PNG, else an SVG of the same
+// name); a missing one is drawn as a generated placeholder of the manifest's size. Format and
+// placeholder rules: docs/assets.md.
 #pragma once
 
 #include <map>
@@ -20,6 +21,26 @@ struct PlaceholderHole {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The placeholder picture for a name: a rounded rectangle (or an ellipse) tinted by a hash of
+// `key`, with a darker border and `label` written inside, transparent outside the shape.
+// `frame` > 0 marks frame `frame` of `frames` (a shifted hue and a dot that walks round).
+// Backdrop pieces that must meet edge to edge take `square` corners, a fixed `color` and
+// `holes` (clear rectangles with the border drawn round them: a wall's window opening).
+struct PlaceholderSpec {
+  std::string key;
+  std::string label;
+  Size size{64, 64};
+  bool ellipse = false;
+  int frame = 0;
+  int frames = 0;
+  bool square = false;
+  // A brush spot: a disc, opaque to 3/4 of its radius and fading to clear at its edge, in the
+  // fill colour (white unless `color`), without shade, border or label.
+  bool soft = false;
+  std::optional<Color3B> color;
+  std::vector<PlaceholderHole> holes;
+};
+
 class Assets {
  public:
   // Reads the manifest through the file system (and the files its "include" list names); a
@@ -30,6 +51,10 @@ class Assets {
 
   // Cached by normalized path; never null. The picture is shared: copy it before changing it.
   ImagePtr picture(const std::string& path);
+  // Pixels per point of the screen (1 headless): SVG pictures are rasterised at their manifest
+  // size times this, and keep that size in points. Pictures made before a change keep theirs.
+  void setContentScale(float pixelsPerPoint);
+  float contentScale() const { return contentScale_; }
   bool isPlaceholder(const std::string& path) const;
   // Every picture name asked for, and every one drawn as a placeholder, since the last reset()
   // (kept across clearCache): what the art checks walk.
@@ -76,7 +101,12 @@ class Assets {
   // The frame entry a numbered picture belongs to, with its frame number.
   const std::pair<const std::string, FrameInfo>* frameOf(const std::string& path, int* frame) const;
   std::string manifestKey(const std::string& path) const;
-  ImagePtr makePlaceholderFor(const std::string& key);
+  // The placeholder's spec; *sized false when the manifest gives no size for the name.
+  PlaceholderSpec placeholderSpecFor(const std::string& n, bool* sized) const;
+  struct Recipe;
+  struct Made;
+  Recipe recipeFor(const std::string& n, const std::string& asked);
+  ImagePtr install(const std::string& n, Made made, bool sized);
 
   nlohmann::json manifest_ = nlohmann::json::object();
   bool loaded_ = false;
@@ -85,6 +115,7 @@ class Assets {
   std::map<std::string, FrameInfo> frames_;
   std::map<std::string, double> sounds_;
   std::map<std::string, double> soundStems_;
+  float contentScale_ = 1.0f;
   std::map<std::string, ImagePtr> cache_;
   std::set<std::string> placeholders_;
   std::set<std::string> requested_;
@@ -95,25 +126,6 @@ class Assets {
 
 Assets& assets();
 
-// The placeholder picture for a name: a rounded rectangle (or an ellipse) tinted by a hash of
-// `key`, with a darker border and `label` written inside, transparent outside the shape.
-// `frame` > 0 marks frame `frame` of `frames` (a shifted hue and a dot that walks round).
-// Backdrop pieces that must meet edge to edge take `square` corners, a fixed `color` and
-// `holes` (clear rectangles with the border drawn round them: a wall's window opening).
-struct PlaceholderSpec {
-  std::string key;
-  std::string label;
-  Size size{64, 64};
-  bool ellipse = false;
-  int frame = 0;
-  int frames = 0;
-  bool square = false;
-  // A brush spot: a disc, opaque to 3/4 of its radius and fading to clear at its edge, in the
-  // fill colour (white unless `color`), without shade, border or label.
-  bool soft = false;
-  std::optional<Color3B> color;
-  std::vector<PlaceholderHole> holes;
-};
 ImagePtr makePlaceholder(const PlaceholderSpec& spec);
 namespace detail {
 // `everyPixel` works every pixel out on its own, the slow way the fast one must match (tests).

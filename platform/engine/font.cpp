@@ -61,7 +61,13 @@ TTF_Font* open(FontCache& c, int size) {
 
 }  // namespace
 
+std::recursive_mutex& textLock() {
+  static std::recursive_mutex m;
+  return m;
+}
+
 TTF_Font* font(int pointSize) {
+  std::lock_guard<std::recursive_mutex> lock(textLock());
   pointSize = std::clamp(pointSize, 1, 512);
   auto& c = cache();
   if (auto it = c.bySize.find(pointSize); it != c.bySize.end()) return it->second;
@@ -85,6 +91,7 @@ TTF_Font* font(int pointSize) {
 const std::string& fontSource() { return cache().source; }
 
 void releaseFonts() {
+  std::lock_guard<std::recursive_mutex> lock(textLock());
   auto& c = cache();
   c.closeAll();
   c.failLogged = false;

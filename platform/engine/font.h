@@ -2,6 +2,7 @@
 // search paths wins; otherwise the system's DejaVu Sans (Debian fonts-dejavu-core).
 #pragma once
 
+#include <mutex>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -14,6 +15,10 @@ TTF_Font* font(int pointSize);
 
 // Where the font came from: a search-path name, a file path, or empty when none opened yet.
 const std::string& fontSource();
+
+// SDL_ttf and FreeType are not safe on two threads at once: hold this around every use of a
+// font (placeholders are drawn on the picture workers, labels on the main thread).
+std::recursive_mutex& textLock();
 
 // Closes every cached font so that the next call looks the file up again (tests, shutdown).
 void releaseFonts();

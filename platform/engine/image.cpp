@@ -21,13 +21,14 @@ Image::Image(int width, int height)
 
 Image::Image(const Image& other)
     : std::enable_shared_from_this<Image>(), width_(other.width_), height_(other.height_), pixels_(other.pixels_),
-      id_(nextImageId()) {}
+      scale_(other.scale_), id_(nextImageId()) {}
 
 Image& Image::operator=(const Image& other) {
   if (this != &other) {
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
+    scale_ = other.scale_;
     markChanged();
   }
   return *this;
@@ -43,6 +44,37 @@ std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string*
   auto img = fromSurface(loaded, error);
   SDL_FreeSurface(loaded);
   return img;
+}
+
+std::shared_ptr<Image> Image::decodeSvg(const void* data, size_t size, int width, int height, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::shared_ptr<Image>();
+  };
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  if (!rw) return fail(SDL_GetError());
+  // The loader draws whatever text it is given as an empty picture: ask first.
+  if (!IMG_isSVG(rw)) {
+    SDL_RWclose(rw);
+    return fail("not an SVG drawing");
+  }
+  width = std::max(0, width);
+  height = std::max(0, height);
+  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!drawn) return fail(IMG_GetError());
+  if (drawn->w <= 0 || drawn->h <= 0) {
+    SDL_FreeSurface(drawn);
+    return fail("the drawing has no size");
+  }
+  auto img = fromSurface(drawn, error);
+  SDL_FreeSurface(drawn);
+  if (!img || width == 0 || height == 0 || (img->width() == width && img->height() == height)) return img;
+  // The loader rounds its size up and keeps the drawing's aspect: cut or pad to the asked size.
+  auto exact = std::make_shared<Image>(width, height);
+  const int w = std::min(width, img->width());
+  for (int y = 0; y < std::min(height, img->height()); ++y) std::copy(img->row(y), img->row(y) + w * 4, exact->row(y));
+  return exact;
 }
 
 std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface, std::string* error) {

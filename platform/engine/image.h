@@ -24,12 +24,22 @@ class Image : public std::enable_shared_from_this<Image> {
   static std::shared_ptr<Image> create(int width, int height) { return std::make_shared<Image>(width, height); }
   // PNG or JPEG bytes; null with a reason in *error when they cannot be decoded.
   static std::shared_ptr<Image> decode(const void* data, size_t size, std::string* error = nullptr);
+  // SVG bytes rasterised to exactly width x height pixels (the drawing scaled to fit, keeping its
+  // aspect, from the top-left); 0 x 0 takes the drawing's own size. Null with a reason when the
+  // bytes are not an SVG drawing. Safe on any thread.
+  static std::shared_ptr<Image> decodeSvg(const void* data, size_t size, int width, int height,
+                                          std::string* error = nullptr);
   // Any SDL surface (left to the caller to free); null with a reason when SDL cannot convert it.
   static std::shared_ptr<Image> fromSurface(SDL_Surface* surface, std::string* error = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
   Size size() const { return {float(width_), float(height_)}; }
+  // Pixels per point: 1 but for a vector picture rasterised for a screen with more pixels than
+  // points. Nodes draw and touch-test the picture at pointSize().
+  float scale() const { return scale_; }
+  void setScale(float pixelsPerPoint) { scale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f; }
+  Size pointSize() const { return {float(width_) / scale_, float(height_) / scale_}; }
   // Premultiplied RGBA bytes, width*height*4.
   uint8_t* data() { return pixels_.data(); }
   const uint8_t* data() const { return pixels_.data(); }
@@ -55,6 +65,7 @@ class Image : public std::enable_shared_from_this<Image> {
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;
+  float scale_ = 1.0f;
   uint64_t version_ = 1;
   uint64_t id_;
 };

@@ -58,6 +58,7 @@ Label& Label::setAlignment(TextAlign a) {
 
 void Label::rebuild() {
   image_.reset();
+  std::lock_guard<std::recursive_mutex> lock(textLock());
   TTF_Font* f = font(size_);
   if (!f) {
     setContentSize({0, 0});

@@ -60,7 +60,8 @@ void Sprite::setImage(ImagePtr image, const PixelRect& source) {
   int x1 = std::clamp(source.x + source.width, x0, image_->width());
   int y1 = std::clamp(source.y + source.height, y0, image_->height());
   source_ = {x0, y0, x1 - x0, y1 - y0};
-  if (!keepSizeOnNewPicture_) setContentSize({float(source_.width), float(source_.height)});
+  // In points: a picture rasterised for a denser screen keeps its size.
+  if (!keepSizeOnNewPicture_) setContentSize({float(source_.width) / image_->scale(), float(source_.height) / image_->scale()});
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& world, const Tint& tint) {

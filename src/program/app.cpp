@@ -12,6 +12,7 @@
 
 #include "app/lavira/house.h"
 #include "com/HouseLists.h"
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/sdl_renderer.h"
@@ -71,15 +72,15 @@ void closeHouse() {
   zk::finishWrites();
 }
 
-int loop(Run& run) {
-  std::unique_ptr<Session> session;
-  if (run.script)
-    session = std::make_unique<Session>(
-        *run.script, resolveTouchEnds, writeShot,
-        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); }, houseTakesTouches);
-
+struct Screen {
   SDL_Window* window = nullptr;
   std::unique_ptr<eng::SdlRenderer> renderer;
+};
+
+// The window comes before the house, so that its pictures are made for the window's pixels.
+void openScreen(Run& run, Screen& screen) {
+  SDL_Window*& window = screen.window;
+  std::unique_ptr<eng::SdlRenderer>& renderer = screen.renderer;
   if (!run.headless) {
     window = SDL_CreateWindow("lavira", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, run.o.width, run.o.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -93,8 +94,24 @@ int loop(Run& run) {
       run.headless = true;
     } else {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) zk::soundSystem().useSdlAudio();
+      // Drawings are rasterised for the window's pixels, so they stay sharp on a dense screen.
+      int w = 0, h = 0;
+      const eng::Size d = eng::designSize();
+      if (SDL_GetRendererOutputSize(renderer->sdl(), &w, &h) == 0 && d.width > 0 && d.height > 0)
+        eng::assets().setContentScale(std::max(float(w) / d.width, float(h) / d.height));
     }
   }
+}
+
+int loop(Run& run, Screen& screen) {
+  std::unique_ptr<Session> session;
+  if (run.script)
+    session = std::make_unique<Session>(
+        *run.script, resolveTouchEnds, writeShot,
+        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); }, houseTakesTouches);
+
+  SDL_Window* window = screen.window;
+  std::unique_ptr<eng::SdlRenderer>& renderer = screen.renderer;
 
   // Headless: as fast as possible; a run without script or frame count shows one second.
   long frames = 0;
@@ -233,12 +250,19 @@ int runProgram(const std::vector<std::string>& args) {
   }
   loadHouseLists(run.o.reset);
   run.floor = run.o.floor.value_or(zk::savedFloor == 2 ? 2 : 1);
+  Screen screen;
+  openScreen(run, screen);
   if (!openHouse(run.floor)) {
     std::fprintf(stderr, "lavira: the house could not be opened (see the log above)\n");
+    if (screen.window) {
+      zk::soundSystem().setBackend(nullptr);
+      screen.renderer.reset();
+      SDL_DestroyWindow(screen.window);
+    }
     return 1;
   }
 
-  int status = loop(run);
+  int status = loop(run, screen);
   SDL_Quit();
   return status;
 }

@@ -9,6 +9,7 @@
 #include "engine/filesystem.h"
 #include "engine/font.h"
 #include "engine/services.h"
+#include "engine/sprite.h"
 #include "engine/temp_tree.h"
 
 using eng::assets;
@@ -295,7 +296,7 @@ TEST(ShippedAssets, ManifestAndEffectsLoadWithoutComplaint) {
   EXPECT_EQ(assets().soundLength("sfx26108005"), 2.5);
   EXPECT_EQ(assets().soundLength("music/bgm26107001.mp3"), 120);
   for (const char* fx : {"sparkle", "pop", "water_drop", "leaf"}) EXPECT_TRUE(assets().particleDefinition(fx)) << fx;
-  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
   assets().reset();
   files().reset();
 }
@@ -330,4 +331,107 @@ TEST_F(AssetsTest, FastPlaceholdersMatchThePerPixelOnes) {
     spec.color = eng::Color3B{200, 30, 90};
     EXPECT_TRUE(samePixels(*eng::makePlaceholder(spec), *eng::detail::makePlaceholder(spec, true)));
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawings (SVG) in place of missing PNGs.
+
+namespace {
+// Red on the left half, clear on the right, in its own 120 x 80 units.
+constexpr const char* kHalfRed =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80" viewBox="0 0 120 80">)"
+    R"(<rect x="0" y="0" width="60" height="80" fill="#ff0000"/></svg>)";
+}  // namespace
+
+TEST_F(AssetsTest, DrawingStandsInForAMissingPictureAtItsManifestSize) {
+  log.clear();
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  // A drawing of another aspect is fitted into the manifest's size all the same.
+  tree.write("res/floor1/dynamic/cup.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="#00f"/></svg>)");
+  // Frames of a sequence, and a drawing found in a pack like any other file.
+  tree.write("res/floor2/static/tap/2.svg", kHalfRed);
+  tree.write("res/box.bin", testutil::makeZip({{"res/floor2/dynamic/lamp.svg", kHalfRed}}));
+  ASSERT_TRUE(files().mountPack("res/box.bin"));
+
+  struct Case {
+    const char* path;
+    Size size;
+    int x, y;  // a pixel inside the drawing, and its colour
+    eng::Color4B colour;
+  } cases[] = {
+      {"floor1/static/bed.png", {120, 80}, 30, 40, {255, 0, 0, 255}},
+      {"floor1/dynamic/cup.png", {100, 100}, 50, 50, {0, 0, 255, 255}},
+      {"floor2/static/tap/2.png", {60, 80}, 10, 10, {255, 0, 0, 255}},  // 120 x 80 units fitted: 60 x 40 pixels
+      {"floor2/dynamic/lamp.png", {30, 90}, 5, 5, {255, 0, 0, 255}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ImagePtr img = assets().picture(c.path);
+    EXPECT_EQ(img->size(), c.size);
+    EXPECT_EQ(img->scale(), 1.0f);
+    EXPECT_FALSE(assets().isPlaceholder(c.path));
+    EXPECT_EQ(img->pixel(c.x, c.y), c.colour);
+  }
+  // Transparent outside the shape: touch tests by opacity see through it.
+  EXPECT_EQ(assets().picture("floor1/static/bed.png")->alphaAt(90, 40), 0);
+  EXPECT_EQ(assets().picture("floor1/dynamic/cup.png")->alphaAt(1, 1), 0);
+  EXPECT_EQ(assets().picture("floor2/static/tap/2.png")->alphaAt(10, 50), 0);  // fitted, not stretched
+  assets().picture("floor2/static/tap/3.png");
+  EXPECT_TRUE(assets().isPlaceholder("floor2/static/tap/3.png"));  // no drawing of that frame
+
+  // Numbered drawings count as frames where the manifest has no count.
+  for (int i = 1; i <= 2; ++i) tree.write("res/floor1/static/fan/" + std::to_string(i) + ".svg", kHalfRed);
+  EXPECT_EQ(assets().frameCount("floor1/static/fan/"), 2);
+  EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
+}
+
+TEST_F(AssetsTest, PngOfTheSameNameWinsOverTheDrawing) {
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  Image green(7, 5);
+  green.fill({0, 255, 0, 255});
+  ASSERT_TRUE(green.savePNG(tree.newFile("res/floor1/static/bed.png")));
+  ImagePtr img = assets().picture("floor1/static/bed.png");
+  EXPECT_EQ(img->size(), Size(7, 5));
+  EXPECT_EQ(img->pixel(1, 1), (eng::Color4B{0, 255, 0, 255}));
+}
+
+TEST_F(AssetsTest, DrawingThatDoesNotParseIsLoggedOnceAndGivesThePlaceholder) {
+  const char* broken[] = {"not a drawing at all", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"};
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    log.clear();
+    assets().clearCache();
+    tree.write("res/floor1/static/bed.svg", text);
+    ImagePtr img = assets().picture("floor1/static/bed.png");
+    assets().picture("floor1/static/bed.png");
+    EXPECT_EQ(img->size(), Size(120, 80));
+    EXPECT_TRUE(assets().isPlaceholder("floor1/static/bed.png"));
+    expectShapeAlpha(*img);
+    EXPECT_EQ(linesMentioning("floor1/static/bed.svg"), 1);
+    EXPECT_TRUE(samePixels(*img, *eng::makePlaceholder({.key = "floor1/static/bed.png",
+                                                         .label = "bed",
+                                                         .size = {120, 80}})));
+  }
+}
+
+TEST_F(AssetsTest, DrawingAtContentScaleTwoHasTwiceThePixelsAndTheSameSizeInPoints) {
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  assets().setContentScale(2);
+  ImagePtr img = assets().picture("floor1/static/bed.png");
+  EXPECT_EQ(img->size(), Size(240, 160));
+  EXPECT_EQ(img->scale(), 2.0f);
+  EXPECT_EQ(img->pointSize(), Size(120, 80));
+  EXPECT_EQ(assets().pictureSize("floor1/static/bed.png"), Size(120, 80));
+  // A sprite keeps the picture's size in points, and touch tests read the same points.
+  auto sprite = eng::Sprite::create("floor1/static/bed.png");
+  EXPECT_EQ(sprite->contentSize(), Size(120, 80));
+  sprite->setAnchorPoint({0, 0});  // world points are its own points
+  EXPECT_FALSE(sprite->isTransparentAt({30, 40}));
+  EXPECT_FALSE(sprite->isTransparentAt({59.5f, 79.5f}));
+  EXPECT_TRUE(sprite->isTransparentAt({60.5f, 40}));
+  EXPECT_TRUE(sprite->isTransparentAt({90, 40}));
+  // Placeholders stay at one pixel a point.
+  EXPECT_EQ(assets().picture("floor1/static/real.png")->size(), Size(120, 80));
+  EXPECT_EQ(assets().picture("floor1/static/real.png")->scale(), 1.0f);
 }

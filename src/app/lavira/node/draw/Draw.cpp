@@ -47,7 +47,7 @@ eng::ImagePtr Draw::loadStored(int n) const {
 
 void Draw::onRender() {
   const eng::ImagePtr board = eng::assets().picture(kBoard);
-  const eng::Size size = board->size();
+  const eng::Size size = board->pointSize();
   setContentSize(size);
   const eng::Vec2 centre{size.width / 2, size.height / 2};
 
