@@ -611,7 +611,6 @@ TEST_F(FloorsTest, BackdropLeavesNoGapInTheFloor) {
 eng::Color4B at(const eng::Image& img, const eng::Rect& area, Vec2 p) {
   return img.pixel(int(p.x - area.minX()), int(area.maxY() - p.y));
 }
-bool bluish(eng::Color4B c) { return c.b > c.r + 40; }
 
 TEST_F(FloorsTest, WindowHolesShowTheViewBehindTheWall) {
   struct Case {
@@ -636,8 +635,10 @@ TEST_F(FloorsTest, WindowHolesShowTheViewBehindTheWall) {
     ASSERT_NE(img, nullptr);
     eng::Color4B view = at(*img, c.area, c.inWindow), wall = at(*img, c.area, c.onWall);
     EXPECT_EQ(view.a, 255);
-    EXPECT_TRUE(bluish(view)) << int(view.r) << "," << int(view.g) << "," << int(view.b);
-    EXPECT_FALSE(bluish(wall)) << int(wall.r) << "," << int(wall.g) << "," << int(wall.b);
+    // Drawn or placeholder, the view behind is another colour than the wall round the opening.
+    const int apart = std::abs(view.r - wall.r) + std::abs(view.g - wall.g) + std::abs(view.b - wall.b);
+    EXPECT_GT(apart, 60) << "view " << int(view.r) << "," << int(view.g) << "," << int(view.b) << " wall "
+                         << int(wall.r) << "," << int(wall.g) << "," << int(wall.b);
     TearDown();
   }
 }

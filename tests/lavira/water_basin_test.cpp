@@ -323,7 +323,9 @@ TEST_F(WaterBasinTest, SinkRunsWithItsTapDrainDropAndDishesGettingClean) {
   ASSERT_EQ(dish->parent(), sink);
   EXPECT_NEAR(bottomIn(sink, dish).y, 0, 1e-3);
 
-  tap(t);
+  // On the handle: the drawn tap is open in its middle.
+  auto tapHandle = [&] { tap(t, t->convertToWorldSpace(t->_handle->position())); };
+  tapHandle();
   EXPECT_TRUE(sink->_isOpen);
   advance(0.2);
   EXPECT_NEAR(t->_handle->rotation(), 30, 1e-3);
@@ -344,9 +346,9 @@ TEST_F(WaterBasinTest, SinkRunsWithItsTapDrainDropAndDishesGettingClean) {
   // Stopped within the first 2 s: one drain pass still runs, and then no more.
   const int before = sink->drainPasses();
   advance(0.3);
-  tap(t);
+  tapHandle();
   advance(0.5);
-  tap(t);
+  tapHandle();
   EXPECT_FALSE(sink->_isOpen);
   advance(1.6);
   EXPECT_TRUE(sink->draining());
