@@ -329,8 +329,10 @@ class Scene:
         self.items = moved
         return self
 
-    def draw(self, s: Svg, parts=None, transform=None, opacity=1.0):
-        """Writes the scene into s; with parts (convex polygons), only what lies inside them."""
+    def draw(self, s: Svg, parts=None, transform=None, opacity=1.0, recolor=None):
+        """Writes the scene into s; with parts (convex polygons), only what lies inside them;
+        recolor maps each colour (as #rrggbb) to the one drawn."""
+        rc = recolor or (lambda c: c)
         grads = {}
         if transform:
             s.raw(f'<g transform="{transform}">')
@@ -353,10 +355,11 @@ class Scene:
                 key = repr(paint)
                 if key not in grads:
                     _, stops, x1, y1, x2, y2 = paint
+                    stops = [(o, rc(col(c)), *a) for o, c, *a in stops]
                     grads[key] = lin_user(s, stops, x1, y1, x2, y2)
                 fill = grads[key]
             else:
-                fill = col(paint)
+                fill = rc(col(paint))
             o = op * opacity
             s.raw(f'<path d="{path_d(out)}" fill="{fill}"' + (f' opacity="{o:.3f}"' if o < 1 else "") + "/>")
         if transform:

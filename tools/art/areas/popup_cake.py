@@ -11,7 +11,7 @@ from __future__ import annotations
 
 import math
 
-from areas._common_h27 import (E, PG, R, arc_pts, ellipse_pts, glow, lin, oriented, path_d, quad_pts, rad,
+from areas._common_h27 import (E, PG, R, arc_pts, clip_convex, ellipse_pts, glow, lin, oriented, path_d, quad_pts, rad,
                                rounded, rrect_pts, signed_area, spline, star_pts, xform)
 from style import P, Svg, hue_shift, outline_of, shade
 
@@ -257,18 +257,17 @@ def poured(color):
         # the bowl (120 x 100) had its middle here; its lip in frame 5
         lx, ly = _lip(*_bowl_at(TILT[5]), TILT[5])
         lx, ly = lx - 60 + w / 2, ly - 50 + h / 2
-        stream = quad_pts((lx, ly), (lx + 16, ly + 20), (lx + 8, h - 26), 12)
-        s.raw(f'<path d="{path_d([stream], closed=False)}" fill="none" stroke="{outline_of(icing)}" '
-              'stroke-width="19" stroke-linecap="round"/>')
-        s.raw(f'<path d="{path_d([stream], closed=False)}" fill="none" stroke="{icing}" '
-              'stroke-width="15" stroke-linecap="round"/>')
-        splash = spline([(lx - 40, h - 18), (lx - 20, h - 34), (lx + 8, h - 40), (lx + 36, h - 32), (lx + 56, h - 16),
-                         (lx + 10, h - 6)], n=7)
-        PG(s, splash, icing, light=True, lw=2.6)
-        for dx, dy, r in ((-52, -30, 5), (64, -36, 4), (-30, -52, 3.5), (44, -58, 3)):
-            E(s, lx + 8 + dx, h + dy, r, r * 1.2, icing, lw=1.5)
-        s.raw(f'<path d="{path_d([stream[:6]], closed=False)}" fill="none" stroke="#ffffff" stroke-width="3.5" '
+        # a ribbon of icing falling from the lip, its front end rounded, a few drops round it
+        stream = quad_pts((lx - 6, ly - 10), (lx + 14, ly + 10), (lx + 8, h - 18), 14)
+        for width, paint in ((26, outline_of(icing)), (22, icing)):
+            s.raw(f'<path d="{path_d([stream], closed=False)}" fill="none" stroke="{paint}" '
+                  f'stroke-width="{width}" stroke-linecap="round"/>')
+        head = stream[-1]
+        E(s, head[0], head[1] - 1, 15, 15, icing, lw=2.2)
+        s.raw(f'<path d="{path_d([stream[:8]], closed=False)}" fill="none" stroke="#ffffff" stroke-width="4" '
               'stroke-linecap="round" opacity="0.45"/>')
+        for dx, dy, r in ((-30, 18, 5), (30, 26, 4.5), (-22, 40, 3.5), (34, 44, 3)):
+            E(s, lx + 8 + dx, ly + dy, r, r * 1.25, icing, lw=1.5)
     return f
 
 
@@ -427,12 +426,19 @@ def frame(s, w, h):
     # the middle: a checked tablecloth under a warm wall
     R(s, 258, 34, 384, 592, wall, r=26, lw=3)
     cloth_top = 452
-    s.rect(262, cloth_top, 376, 170, "#ffffff", r=0, stroke=None, light=False)
-    for ix in range(0, 376, 24):
-        for iy in range(0, 168, 24):
+    panel = oriented(rrect_pts(260, 36, 380, 588, 24))
+    cloth = clip_convex(oriented([(250, cloth_top), (650, cloth_top), (650, 640), (250, 640)]), panel)
+    s.path(path_d([cloth]), "#ffffff", stroke=None)
+    squares = []
+    for ix in range(0, 384, 24):
+        for iy in range(0, 192, 24):
             if (ix // 24 + iy // 24) % 2 == 0:
-                s.rect(262 + ix, cloth_top + iy, 24, min(24, 168 - iy), "#f28b7a", r=0, stroke=None, light=False,
-                       opacity=0.85)
+                sq = oriented([(258 + ix, cloth_top + iy), (282 + ix, cloth_top + iy), (282 + ix, cloth_top + iy + 24),
+                               (258 + ix, cloth_top + iy + 24)])
+                part = clip_convex(sq, cloth)
+                if len(part) >= 3:
+                    squares.append(part)
+    s.path(path_d(squares), "#f28b7a", stroke=None, opacity=0.85)
     s.rect(258, 34, 384, 592, "none", r=26, stroke=outline_of(wall), lw=3, light=False)
     s.line(262, cloth_top, 638, cloth_top, shade("#f28b7a", 0.7), lw=3)
     # bunting along the top of the wall

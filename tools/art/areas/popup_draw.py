@@ -241,15 +241,11 @@ def easel(s, w, h):
     R(s, 4, 30, w - 8, 196, "#8fd0a0", r=12, lw=3)
     s.rect(10, 36, w - 20, 184, shade("#8fd0a0", 0.9), r=8, stroke=None, light=False)
     R(s, w / 2 - 14, 22, 28, 16, wood, r=5, lw=2.2)  # the top clamp
-    # the tray with crayons and a pot of brushes
+    # the tray with crayons lying on it, just under the paper
     R(s, 2, 172, w - 4, 14, wood, r=5, lw=2.4)
     for k, c in enumerate(INKS.values()):
-        x = 16 + k * 16
-        s.rect(x, 164, 12, 9, _hex(c), r=3, stroke=outline_of(_hex(c)), lw=1.4, light=False)
-    R(s, 120, 150, 24, 22, P["kids_blue"], r=5, lw=2)
-    for dx, c in ((-6, P["tomato"]), (0, P["kids_yellow"]), (6, P["leaf"])):
-        s.line(132 + dx, 150, 132 + dx * 1.6, 132, P["walnut"], lw=2.4)
-        s.ellipse(132 + dx * 1.7, 130, 2.6, 4, c, stroke=None, light=False)
+        x = 14 + k * 24
+        s.rect(x, 166, 18, 7, _hex(c), r=3, stroke=outline_of(_hex(c)), lw=1.3, light=False)
     # a little box of paints on the lower board, where a finger taps the easel
     R(s, 34, 194, 102, 24, P["white"], r=6, lw=2)
     for k, c in enumerate((P["tomato"], P["mustard"], P["kids_blue"], P["leaf"], P["kids_purple"])):

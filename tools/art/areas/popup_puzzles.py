@@ -75,10 +75,17 @@ def _picture_frame(s):
           f'rx="2" fill="none" stroke="{shade(RIM, 0.75)}" stroke-width="3"/>')
 
 
+def washed(c):
+    """The guide's colours: mostly grey, so the empty places read as empty next to the pieces."""
+    r, g, b = rgb(c)
+    y = 0.3 * r + 0.59 * g + 0.11 * b
+    return hexof(*(min(1.0, (0.3 * v + 0.7 * y) * 1.08) for v in (r, g, b)))
+
+
 def guide(p):
     def f(s, w, h):
         s.raw(f'<rect width="{w}" height="{h}" fill="{GUIDE_MARGIN}"/>')
-        scene(p).draw(s, parts=_area_parts())
+        scene(p).draw(s, parts=_area_parts(), recolor=washed)
         _cut_lines(s, "#ffffff", 2.4, "7 5")
         _picture_frame(s)
     return f
