@@ -356,3 +356,99 @@ DRAWINGS = {
     "dynamic/flower/": lambda s, w, h, i, n: flower(i)(s, w, h),
     "nursery/dynamic/sound/bar/": wind_key,
 }
+
+
+# --- what the flower bed grows and the oven bakes -----------------------------------------------
+# The bed grows fruit 1-18 (15 is the mushroom); fruit 2-12 are drawn with the house's items
+# (house_items), 1 with the racks. The oven shows "<name>_cooked.png" for any of them.
+def _more_fruit(kind):
+    def f(s, w, h):
+        if kind == "strawberry":
+            s.path(f"M{w * 0.2},{h * 0.38} Q{w / 2},{h * 0.28} {w * 0.8},{h * 0.38} Q{w * 0.78},{h * 0.72} "
+                   f"{w / 2},{h * 0.92} Q{w * 0.22},{h * 0.72} {w * 0.2},{h * 0.38} Z", P["tomato"], light=True)
+            for dx, dy in ((-8, 0), (6, 2), (-2, 10), (8, 12), (-6, 16), (0, -4)):
+                s.ellipse(w / 2 + dx, h * 0.52 + dy, 1.2, 1.8, P["kids_yellow"], stroke=None, light=False)
+            star(s, w / 2, h * 0.33, 11, P["leaf"])
+        elif kind == "lemon":
+            s.ellipse(w / 2, h * 0.58, w * 0.36, w * 0.26, P["kids_yellow"])
+            s.ellipse(w * 0.86, h * 0.58, 4, 3, P["kids_yellow"], light=False)
+            s.ellipse(w * 0.6, h * 0.3, 8, 4, P["leaf"])
+        elif kind == "mushroom":
+            s.rect(w * 0.38, h * 0.48, w * 0.24, h * 0.42, P["cream"], r=6)
+            s.path(f"M{w * 0.1},{h * 0.52} Q{w * 0.12},{h * 0.14} {w / 2},{h * 0.14} Q{w * 0.88},{h * 0.14} "
+                   f"{w * 0.9},{h * 0.52} Z", P["tomato"], light=True)
+            for dx, dy, r in ((-12, -6, 4), (8, -10, 3.5), (14, 2, 3), (-2, 4, 3)):
+                s.circle(w / 2 + dx, h * 0.38 + dy, r, "#ffffff", stroke=None, light=False)
+        elif kind == "corn":
+            s.ellipse(w / 2, h * 0.5, w * 0.18, h * 0.38, P["kids_yellow"])
+            for k in range(5):
+                s.line(w * 0.36, h * (0.24 + k * 0.11), w * 0.64, h * (0.24 + k * 0.11), shade(P["kids_yellow"], 0.75),
+                       lw=1.2)
+            s.path(f"M{w / 2},{h * 0.92} Q{w * 0.18},{h * 0.7} {w * 0.22},{h * 0.3} Q{w * 0.36},{h * 0.7} {w / 2},{h * 0.92} Z",
+                   P["leaf"])
+            s.path(f"M{w / 2},{h * 0.92} Q{w * 0.82},{h * 0.7} {w * 0.78},{h * 0.3} Q{w * 0.64},{h * 0.7} {w / 2},{h * 0.92} Z",
+                   P["kids_green"])
+        elif kind == "eggplant":
+            s.path(f"M{w * 0.42},{h * 0.22} Q{w * 0.62},{h * 0.22} {w * 0.68},{h * 0.5} Q{w * 0.82},{h * 0.9} "
+                   f"{w / 2},{h * 0.92} Q{w * 0.2},{h * 0.9} {w * 0.3},{h * 0.55} Q{w * 0.32},{h * 0.24} {w * 0.42},{h * 0.22} Z",
+                   P["kids_purple"], light=True)
+            star(s, w * 0.47, h * 0.24, 9, P["leaf"], points=4)
+            s.line(w * 0.47, h * 0.2, w * 0.5, h * 0.07, P["leaf_dark"], lw=3)
+        else:  # cherries
+            for dx in (-9, 9):
+                s.path(f"M{w / 2 + dx},{h * 0.62} Q{w / 2 + dx * 0.3},{h * 0.3} {w * 0.56},{h * 0.12}", None,
+                       stroke=P["leaf_dark"], lw=2.2)
+                s.circle(w / 2 + dx, h * 0.68, w * 0.17, "#d6304a")
+            s.ellipse(w * 0.66, h * 0.14, 7, 3.5, P["leaf"])
+    return f
+
+
+MORE_FRUIT = {13: "strawberry", 14: "lemon", 15: "mushroom", 16: "corn", 17: "eggplant", 18: "cherry"}
+
+_HEX = __import__("re").compile(r"#[0-9a-fA-F]{6}")
+
+
+def _roast(text):
+    """Colours of a cooked thing: warmer and browner, a little darker."""
+    def one(m):
+        r, g, b = (int(m.group(0)[k:k + 2], 16) for k in (1, 3, 5))
+        mix = 0.42
+        r, g, b = (round(c * (1 - mix) + t * mix) for c, t in zip((r, g, b), (150, 86, 40)))
+        return "#%02x%02x%02x" % (r, g, b)
+    return _HEX.sub(one, text)
+
+
+def _raw_fruit(tag):
+    if tag in MORE_FRUIT:
+        return _more_fruit(MORE_FRUIT[tag])
+    if tag == 1:
+        from .racks import pear
+        return pear
+    try:  # the house's items draw fruit 2-12
+        from .house_items import DRAWINGS as ITEMS
+        return ITEMS.get(f"dynamic/foodFruit/{tag}.png")
+    except ImportError:
+        return None
+
+
+def cooked(tag):
+    def f(s, w, h):
+        raw = _raw_fruit(tag)
+        if raw is None:
+            s.circle(w / 2, h / 2, min(w, h) * 0.38, "#c77a3a")
+        else:
+            n0, d0 = len(s.body), len(s.defs)
+            raw(s, w, h)
+            s.body[n0:] = [_roast(b) for b in s.body[n0:]]
+            s.defs[d0:] = [_roast(d) for d in s.defs[d0:]]
+        for k, x in enumerate((0.35, 0.6)):  # steam rising off it
+            x *= w
+            s.path(f"M{x},{h * 0.3} q-4,-{h * 0.08} 0,-{h * 0.14} q4,-{h * 0.07} 0,-{h * 0.13}", None,
+                   stroke="#ffffff", lw=max(1.4, w * 0.05), opacity=0.8)
+    return f
+
+
+for _t, _k in MORE_FRUIT.items():
+    DRAWINGS[f"dynamic/foodFruit/{_t}.png"] = _more_fruit(_k)
+for _t in range(1, 19):
+    DRAWINGS[f"dynamic/foodFruit/{_t}_cooked.png"] = cooked(_t)
