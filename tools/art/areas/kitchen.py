@@ -49,15 +49,21 @@ def desk1(s, w, h):
 def desk2(s, w, h):
     Y = lambda y: h - y  # noqa: E731
     tile = P["kitchen_tile"]
-    # splashback tiles
-    s.rect(4, Y(200), 682, 200, "#fbeedb", r=8, stroke=outline_of("#fbeedb"), lw=1.8, light=False)
-    for row in range(5):
-        for col in range(17):
-            x = 10 + col * 40 + (20 if row % 2 else 0)
-            if x > 650:
-                continue
-            s.rect(x, Y(196 - row * 36), 36, 32, tile if (row + col) % 3 else P["mint"], r=5, stroke=None,
-                   opacity=0.55, light=False)
+    # splashback tiles: one grout pattern (rows, and joints staggered row by row), a few mint tiles
+    s.rect(4, Y(200), 682, 200, "#fbe3c0", r=8, stroke=outline_of("#fbeedb"), lw=1.8, light=False)
+    grout = []
+    for row in range(1, 6):
+        grout.append(f"M6,{Y(200 - row * 36):.1f} H684")
+    for row in range(6):
+        y0, y1 = Y(200 - row * 36), Y(max(0, 200 - (row + 1) * 36))
+        for col in range(18):
+            x = 4 + col * 40 + (20 if row % 2 else 0)
+            if 8 < x < 682:
+                grout.append(f"M{x},{y0:.1f} V{y1:.1f}")
+    s.path(" ".join(grout), None, stroke="#f0d2a6", lw=3)
+    for col, row in ((1, 0), (5, 1), (9, 0), (3, 3), (12, 2), (15, 4), (7, 4), (11, 5)):
+        x = 4 + col * 40 + (20 if row % 2 else 0)
+        s.rect(x + 2, Y(200 - row * 36) + 2, 36, 32, P["mint"], r=4, stroke=None, opacity=0.6, light=False)
     # range hood over the hob
     s.path(f"M515,{Y(300)} H615 V{Y(262)} L660,{Y(212)} H470 L515,{Y(262)} Z", "#e9e4dc", lw=LW, light=True)
     s.rect(474, Y(216), 182, 10, P["tomato"], r=5, lw=1.6)

@@ -86,9 +86,8 @@ def computer_base(s, w, h):
     s.rect(sx - 5, sy - 4, 160, 100, "#e9edf0", r=9, lw=LW)                       # monitor
     s.rect(sx, sy, 150, 90, "#1d2126", r=4, stroke="#23262b", lw=1.2, light=False)
     s.rect(10, h - 20, 140, 16, "#dfe5e9", r=5, lw=1.8)                          # keyboard
-    for row in range(2):
-        for k in range(12):
-            s.rect(16 + k * 11, h - 17 + row * 6, 8, 4, "#ffffff", r=1.2, stroke="#b9c4cb", lw=0.6, light=False)
+    keys = " ".join(f"M{16 + k * 11},{h - 15 + row * 6} h8" for row in range(2) for k in range(12))
+    s.path(keys, None, stroke="#ffffff", lw=4)
     s.ellipse(166, h - 12, 9, 7, "#dfe5e9", lw=1.6)                                # mouse
     s.line(166, h - 19, 166, h - 14, "#9fb1bd", lw=1)
     s.rect(176, sy + 48, 20, 30, P["tomato"], r=5, lw=1.6)                        # pen pot
