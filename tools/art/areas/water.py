@@ -73,8 +73,10 @@ def tub_water(s, w, h, i, n):
     """250 x 70 at (142.4, 137.7): the water between the front rim and the far wall, waving."""
     ph = 2 * math.pi * (i - 1) / n
     top = 26
-    s.path(wave_path(0, w, top + 4, 2.2, 3, ph, h), s.vgrad("#8fd6f4", "#4fb0e0"),
-           stroke="#3f94c4", lw=1.6, opacity=0.92)
+    d = wave_path(0, w - 12, top + 4, 2.2, 3, ph, h)
+    # the right end meets the tub's curve: round it off instead of ending square
+    d = d.replace(f" L{w - 12:.2f},{h:.2f} Z", f" Q{w - 2:.2f},{top + 5:.2f} {w - 1:.2f},{top + 18:.2f} V{h:.2f} Z")
+    s.path(d, s.vgrad("#8fd6f4", "#4fb0e0"), stroke="#3f94c4", lw=1.6, opacity=0.92)
     s.path(wave_path(6, w - 6, top + 9, 1.6, 5, -ph * 2, top + 12), "#c8efff", stroke=None, opacity=0.55)
     for k in range(4):  # glints drifting along the surface
         x = (k * 67 + (i - 1) * 250 / n) % (w - 30) + 15
@@ -86,34 +88,34 @@ def tub_water(s, w, h, i, n):
 
 # bath tap: 44 x 56 at (174, 132.9) on the tub, behind the front rim; a bamboo spout on a post
 def _tap_scene(s, handle_deg, flow, i=0):
-    # in the tap's own box (y down, 44 x 56)
-    s.rect(30, 20, 9, 40, "#7cb85a", r=4, lw=1.6)                          # post
-    for yy in (30, 42):
-        s.line(30, yy, 39, yy, "#4e8a35", lw=1.4)
+    # in the tap's own box (y down, 44 x 56); the front rim hides it below about y 33
+    s.rect(29, 12, 11, 44, "#7cb85a", r=5, lw=1.6)                          # post
+    for yy in (24, 38):
+        s.line(29, yy, 40, yy, "#4e8a35", lw=1.4)
     # the wheel that turns the water on
-    cx, cy = 34.5, 16
-    s.circle(cx, cy, 6.5, "#e06b5b", lw=1.5)
+    cx, cy = 34.5, 9
+    s.circle(cx, cy, 7.5, "#e06b5b", lw=1.5)
     for a in (0, 90):
-        x1 = cx + 7.5 * math.cos(math.radians(a + handle_deg))
-        y1 = cy + 7.5 * math.sin(math.radians(a + handle_deg))
-        s.line(2 * cx - x1, 2 * cy - y1, x1, y1, "#a8402f", lw=2.2)
-    s.circle(cx, cy, 2, "#ffd0c4", stroke=None, light=False)
+        x1 = cx + 8.5 * math.cos(math.radians(a + handle_deg))
+        y1 = cy + 8.5 * math.sin(math.radians(a + handle_deg))
+        s.line(2 * cx - x1, 2 * cy - y1, x1, y1, "#a8402f", lw=2.4)
+    s.circle(cx, cy, 2.2, "#ffd0c4", stroke=None, light=False)
     # bamboo spout angled down to the left
-    s.path("M40,22 L6,27 Q3,28 3,31 L4,35 Q5,37 8,36 L40,32 Z", "#9ccf6a", lw=1.6, light=True)
-    for x in (16, 28):
-        s.line(x, 25.5, x + 0.6, 34.5, "#5f9a3f", lw=1.3)
-    s.ellipse(5, 32, 3, 4.2, "#4e7a30", stroke=None, light=False)            # the mouth
+    s.path("M42,15 L7,20 Q2,21 2,25 L3,29 Q4,32 8,31 L42,27 Z", "#9ccf6a", lw=1.6, light=True)
+    for x in (16, 29):
+        s.line(x, 18.5, x + 0.6, 29.5, "#5f9a3f", lw=1.4)
+    s.ellipse(4.5, 26, 3.2, 4.6, "#4e7a30", stroke=None, light=False)          # the mouth
     if flow > 0:
         wdt = 1.5 + 4.5 * flow
-        y_end = 36 + 20 * min(1.0, flow * 1.6)
-        s.rect(5 - wdt / 2, 33, wdt, y_end - 33, "#8fd6f4", r=wdt / 2, stroke="#3f94c4", lw=0.9, opacity=0.95,
+        y_end = 29 + 27 * min(1.0, flow * 1.6)
+        s.rect(4.5 - wdt / 2, 27, wdt, y_end - 27, "#8fd6f4", r=wdt / 2, stroke="#3f94c4", lw=0.9, opacity=0.95,
                light=False)
         if flow >= 1:  # bands running down the stream
             for k in range(3):
-                yy = 36 + ((i * 2.2 + k * 6.5) % 19)
-                s.rect(5 - wdt / 2 + 1, yy, wdt - 2, 2.2, "#ffffff", r=1, stroke=None, opacity=0.8, light=False)
-            drop(s, 11 + (i % 3), 52 - (i % 4) * 2.5, 1.4, fill="#8fd6f4", opacity=0.9)
-            drop(s, 0.5 + (i % 2), 50 - (i % 3) * 2, 1.2, fill="#8fd6f4", opacity=0.9)
+                yy = 29 + ((i * 2.6 + k * 7.5) % 22)
+                s.rect(4.5 - wdt / 2 + 1, yy, wdt - 2, 2.2, "#ffffff", r=1, stroke=None, opacity=0.8, light=False)
+            drop(s, 11 + (i % 3), 44 - (i % 4) * 2.5, 1.4, fill="#8fd6f4", opacity=0.9)
+            drop(s, 0.5 + (i % 2), 42 - (i % 3) * 2, 1.2, fill="#8fd6f4", opacity=0.9)
 
 
 def bath_start(s, w, h, i, n):
