@@ -101,7 +101,7 @@ def path_d(rings, closed=True) -> str:
 # --- point lists --------------------------------------------------------------------------------
 def ellipse_pts(cx, cy, rx, ry, n=None, a0=0.0):
     if n is None:
-        n = max(12, min(72, int(math.pi * (rx + ry) / 5)))
+        n = max(12, min(56, int(math.pi * (rx + ry) / 7)))
     return [(cx + rx * math.cos(a0 + 2 * math.pi * i / n), cy + ry * math.sin(a0 + 2 * math.pi * i / n))
             for i in range(n)]
 
