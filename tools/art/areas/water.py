@@ -324,13 +324,14 @@ def sink_water(s, w, h):
 
 
 def kitchen_tap(s, w, h):
-    """44 x 60 at (94.4, 100) on the sink: a gooseneck whose mouth is above the stream's top
-    (x 22, 22 up); the lever (handle.png) sits on the neck at (22, 54)."""
-    s.ellipse(33, 57, 10, 3.5, "#9fb1bd", lw=1.4, light=False)
-    s.path("M33,56 V22 Q33,8 22,8 Q11,8 11,22 V36", None, stroke=shade(CHROME, 0.6), lw=8)
-    s.path("M33,56 V22 Q33,8 22,8 Q11,8 11,22 V36", None, stroke=CHROME, lw=5)
-    s.path("M35,52 V24", None, stroke="#ffffff", lw=1.4, opacity=0.8)
-    s.rect(7.5, 34, 7, 5, P["steel"], r=2, lw=1.1)
+    """44 x 60 at (94.4, 100) on the sink: a mixer column, its spout facing us; the stream leaves
+    the spout at the middle (22, 22 up) and the lever (handle.png) sits on top at (22, 54)."""
+    s.ellipse(22, 56, 15, 3.8, "#9fb1bd", lw=1.4, light=False)             # base plate
+    s.rect(15, 8, 14, 48, CHROME, r=7, lw=1.8)                               # column
+    s.rect(17.5, 12, 3, 40, "#ffffff", r=1.5, stroke=None, opacity=0.7, light=False)
+    s.rect(12, 26, 20, 10, CHROME, r=5, lw=1.6)                              # spout, towards us
+    s.ellipse(22, 36.5, 6, 2.6, "#6f7f8a", lw=1.1, light=False)              # its mouth
+    s.rect(17, 4, 10, 7, P["steel"], r=3, lw=1.2)                            # the lever's seat
 
 
 def kitchen_handle(s, w, h):
