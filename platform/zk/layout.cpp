@@ -283,18 +283,55 @@ std::string blockedMessage() {
   return runningListsPath() + " is damaged and could not be kept aside; it is not written over";
 }
 
-std::string houseText() {
-  Json doc = {{"version", 1}, {"floor", savedFloor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
-  return doc.dump(1);
+// Straight from the entries to text, without building a JSON tree of the house first (that copy
+// was most of a save's time on the main thread); one entry a line.
+void appendList(std::string& out, const EntryList& list) {
+  out += '[';
+  bool first = true;
+  for (auto& e : list) {
+    if (!e) continue;
+    out += first ? "\n{\"node\":" : ",\n{\"node\":";
+    first = false;
+    out += Json(e->node).dump();
+    out += ",\"params\":";
+    out += e->params.raw().dump();
+    if (!e->child.empty()) {
+      out += ",\"child\":";
+      appendList(out, e->child);
+    }
+    out += '}';
+  }
+  out += ']';
 }
 }  // namespace
+
+std::string runningListsText() {
+  std::string out = "{\"version\":1,\"floor\":" + std::to_string(savedFloor) + ",\"lists\":{";
+  bool firstScene = true;
+  for (auto& [scene, floors] : TOLVEN_NOW_UI_CONFIGS.all()) {
+    if (floors.empty()) continue;  // as the lists' own toJson leaves it out
+    if (!firstScene) out += ',';
+    firstScene = false;
+    out += '"' + std::to_string(scene) + "\":{";
+    bool firstFloor = true;
+    for (auto& [floor, list] : floors) {
+      if (!firstFloor) out += ',';
+      firstFloor = false;
+      out += "\n\"" + std::to_string(floor) + "\":";
+      appendList(out, list);
+    }
+    out += '}';
+  }
+  out += "}}\n";
+  return out;
+}
 
 bool saveRunningLists(std::string* error) {
   if (houseWriteBlocked) {
     if (error) *error = blockedMessage();
     return false;
   }
-  return writeFileAtomic(runningListsPath(), houseText(), error);
+  return writeFileAtomic(runningListsPath(), runningListsText(), error);
 }
 
 void saveRunningListsLater(std::function<void(bool ok, const std::string& error)> done) {
@@ -302,7 +339,7 @@ void saveRunningListsLater(std::function<void(bool ok, const std::string& error)
     if (done) done(false, blockedMessage());
     return;
   }
-  writeFileLater(runningListsPath(), houseText(), std::move(done));
+  writeFileLater(runningListsPath(), runningListsText(), std::move(done));
 }
 
 bool loadRunningLists(bool* damaged) {

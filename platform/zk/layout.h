@@ -115,6 +115,8 @@ namespace zk {
 std::string runningListsPath();
 // The floor shown when the lists were last saved (0 when unknown); saved with them.
 extern int savedFloor;
+// What a save writes: {"version": 1, "floor": savedFloor, "lists": TOLVEN_NOW_UI_CONFIGS}.
+std::string runningListsText();
 // Writes them now (and waits for the disk).
 bool saveRunningLists(std::string* error = nullptr);
 // Serialises them now and writes them on the save worker (zk::writeFileLater); `done` runs on the

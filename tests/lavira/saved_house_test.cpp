@@ -327,4 +327,17 @@ TEST_F(SavedHouse, IllTypedFloorNumberAndKeysAreReported) {
   EXPECT_TRUE(holds(floor(2), "mine2"));
 }
 
+// Both floors from their layout tables, written and read back: the same lists.
+TEST_F(SavedHouse, TheTablesSurviveASaveAndALoad) {
+  lavira::loadHouseLists(true);
+  zk::savedFloor = 2;
+  ASSERT_TRUE(zk::saveRunningLists());
+  zk::TOLVEN_NOW_UI_CONFIGS.clear();
+  ASSERT_TRUE(lavira::loadHouseLists(false));
+  EXPECT_EQ(zk::LayoutEntry::listToJson(floor(1)), table1);
+  EXPECT_EQ(zk::LayoutEntry::listToJson(floor(2)), table2);
+  EXPECT_EQ(zk::savedFloor, 2);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace

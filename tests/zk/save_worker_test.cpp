@@ -197,4 +197,26 @@ TEST_F(SaveWorkerTest, AFailingWriteIsReportedOnTheMainThread) {
   EXPECT_NE(slurp(house), "old");
 }
 
+// The save's text is written straight from the entries: it must read back as the lists' JSON.
+TEST_F(SaveWorkerTest, TheSavedTextReadsBackAsTheLists) {
+  auto toy = [](Json params) { return LayoutEntry::make("D_toy", std::move(params)); };
+  auto& one = TOLVEN_NOW_UI_CONFIGS.list(11, 1);
+  one.push_back(toy({{"name", "quote \" back\\slash\nline \u00e9\u6c34"}, {"position", {1.5, -2e-7}}}));
+  one.push_back(nullptr);  // skipped, as by the lists' own JSON
+  auto shelf = LayoutEntry::make("S_shelf", {{"tag", 3}, {"big", 9007199254740993.0}, {"none", nullptr}});
+  shelf->child.push_back(toy({{"nested", {{"deep", {1, 2, {{"x", true}}}}}}}));
+  shelf->child.back()->child.push_back(toy(Json::object()));
+  one.push_back(shelf);
+  TOLVEN_NOW_UI_CONFIGS.list(11, 2);  // an empty floor stays an empty list
+  TOLVEN_NOW_UI_CONFIGS.list(3, 10).push_back(LayoutEntry::make("R_child"));
+  for (int floor : {0, 2, 1000}) {
+    savedFloor = floor;
+    const std::string text = runningListsText();
+    const Json expected = {{"version", 1}, {"floor", floor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
+    EXPECT_EQ(Json::parse(text, nullptr, false), expected) << text;
+  }
+  TOLVEN_NOW_UI_CONFIGS.clear();
+  EXPECT_EQ(Json::parse(runningListsText(), nullptr, false), (Json{{"version", 1}, {"floor", 1000}, {"lists", Json::object()}}));
+}
+
 }  // namespace

@@ -1,0 +1,195 @@
+// What a child feels: the worst step of a played session, and the main thread's part of a floor
+// change. Budgets (Release build, one core):
+//   BM_SessionWorstStep  the worst single step (script, engine step, and a 1024 x 768 frame
+//                        rendered on one thread) of a session from floor 1: up by the stairs,
+//                        down by the slide, and up and down twice more with characters from the
+//                        bar; each run from a fresh picture cache, so every floor's first visit
+//                        counts                                                           8 ms
+//   BM_FloorChangeStep   a floor change on the main thread: the old floor left (its objects write
+//                        back), the house serialised and handed to the save worker, the new floor
+//                        built, the scenes swapped and the old one torn down               1 ms
+//   BM_SaveHouseLater    the save's part of it: both floors' running lists serialised and queued
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/lavira/layer/MainLayer.h"
+#include "app/lavira/house.h"
+#include "bench_house.h"
+#include "com/HouseLists.h"
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/renderer.h"
+#include "engine/soft_renderer.h"
+#include "engine/touch.h"
+#include "program/script.h"
+#include "program/selectors.h"
+#include "program/session.h"
+#include "zk/datadir.h"
+#include "zk/globals.h"
+#include "zk/layout.h"
+#include "zk/scene_manager.h"
+#include "zk/sound.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Both floors from their layout tables, the screen of the program's default window.
+struct SessionHouse : bench::QuietHouse {
+  SessionHouse() : QuietHouse("session") {
+    zk::V.set({1024, 768});
+    eng::touches().setScreen({1024, 768}, eng::designSize());
+    lavira::fillFloorFromTable(1);
+    lavira::fillFloorFromTable(2);
+  }
+  ~SessionHouse() {
+    zk::soundSystem().stopAll();
+    zk::finishWrites();
+  }
+};
+
+int floorShown() {
+  auto* m = lavira::Main::current();
+  return m ? m->_nowIndex : 0;
+}
+
+// Up by the stairs with an adult from the bar, down by the slide with a child, three times.
+const char* kSession = R"(wait 1
+drag bar:adult S_stairs#1 0.4
+wait 5
+drag bar:child S_slide#2 0.4
+wait 5
+drag bar:adult S_stairs#1 0.4
+wait 5
+drag bar:child S_slide#2 0.4
+wait 5
+drag bar:adult S_stairs#1 0.4
+wait 5
+drag bar:child S_slide#2 0.4
+wait 5
+)";
+
+void BM_SessionWorstStep(benchmark::State& state) {
+  std::vector<double> worst, medians;
+  double worstClock = 0;
+  int changes = 0;
+  for (auto _ : state) {
+    SessionHouse house;
+    eng::assets().clearCache();  // as a new process: no picture made or decoded yet
+    lavira::ScriptParse parsed = lavira::parseScript(kSession, "session");
+    if (!parsed.error.empty()) {
+      state.SkipWithError(parsed.error.c_str());
+      return;
+    }
+    auto noFile = [](const std::string&, std::string*) { return false; };
+    lavira::Session session(parsed.script, lavira::resolveTouchEnds, noFile, noFile, lavira::houseTakesTouches);
+    auto target = eng::Image::create(1024, 768);
+    eng::SoftRenderer renderer(target);
+    renderer.setThreads(1);
+    // Start-up (the first floor's open) is not a step of the session.
+    if (!lavira::openHouse(1)) {
+      state.SkipWithError("the house did not open");
+      return;
+    }
+    std::vector<double> steps;
+    int shown = floorShown(), seen = 0;
+    double worstHere = 0, worstAt = 0;
+    while (true) {
+      const auto t0 = Clock::now();
+      const bool more = session.update();
+      if (!session.error().empty()) break;
+      eng::engine().step(eng::Engine::kFixedStep);
+      renderer.renderFrame(eng::engine().runningScene().get());
+      const double ms = msSince(t0);
+      steps.push_back(ms);
+      if (ms > worstHere) {
+        worstHere = ms;
+        worstAt = eng::engine().now();
+      }
+      if (floorShown() != shown) {
+        shown = floorShown();
+        ++seen;
+      }
+      if (!more && session.done()) break;
+    }
+    if (!session.error().empty()) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    if (seen != 6) {
+      state.SkipWithError(("the session changed floors " + std::to_string(seen) + " times, not 6").c_str());
+      return;
+    }
+    changes = seen;
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    medians.push_back(steps[steps.size() / 2]);
+    if (worst.empty() || worstHere > *std::max_element(worst.begin(), worst.end())) worstClock = worstAt;
+    worst.push_back(worstHere);
+    state.SetIterationTime(worstHere / 1000);
+  }
+  if (worst.empty()) return;
+  state.counters["worst_ms"] = *std::max_element(worst.begin(), worst.end());
+  state.counters["worst_at_s"] = worstClock;
+  std::nth_element(medians.begin(), medians.begin() + medians.size() / 2, medians.end());
+  state.counters["median_ms"] = medians[medians.size() / 2];
+  state.counters["changes"] = changes;
+}
+
+// The step in which the stairs or the slide change the floor, less what the step does besides.
+// Not inlined, so that a profile can collect just this (valgrind --toggle-collect).
+[[gnu::noinline]] void changeFloor() {
+  const int other = floorShown() == 1 ? 2 : 1;
+  lavira::Main::current()->enterNextFloor(other, true, true);
+  eng::engine().flushRemovals();
+}
+
+[[gnu::noinline]] void changeFloorAgain() { changeFloor(); }
+
+// Lets the new floor come in (its entry transition, the reveal) before the next change.
+void settle() { eng::engine().advance(1); }
+
+void BM_FloorChangeStep(benchmark::State& state) {
+  SessionHouse house;
+  // The first change each way of a process, with every picture to be made: reported, not timed.
+  eng::assets().clearCache();
+  lavira::openHouse(1);
+  eng::engine().advance(2);
+  auto t0 = Clock::now();
+  changeFloor();
+  const double firstUp = msSince(t0);
+  settle();
+  t0 = Clock::now();
+  changeFloor();
+  const double firstDown = msSince(t0);
+  settle();
+  for (auto _ : state) {
+    changeFloorAgain();
+    state.PauseTiming();
+    settle();
+    state.ResumeTiming();
+  }
+  state.counters["first_up_ms"] = firstUp;
+  state.counters["first_down_ms"] = firstDown;
+  state.counters["errors"] = house.errors;
+}
+
+void BM_SaveHouseLater(benchmark::State& state) {
+  SessionHouse house;
+  zk::savedFloor = 1;
+  for (auto _ : state) zk::saveRunningListsLater({});
+  zk::finishWrites();
+  state.counters["entries"] =
+      double(zk::countEntries(zk::TOLVEN_NOW_UI_CONFIGS.list(11, 1)) + zk::countEntries(zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SessionWorstStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_FloorChangeStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveHouseLater)->Unit(benchmark::kMillisecond);
