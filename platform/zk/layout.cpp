@@ -1,7 +1,11 @@
 #include "zk/layout.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/json_bounds.h"
 
@@ -283,8 +287,98 @@ std::string blockedMessage() {
   return runningListsPath() + " is damaged and could not be kept aside; it is not written over";
 }
 
-// Straight from the entries to text, without building a JSON tree of the house first (that copy
-// was most of a save's time on the main thread); one entry a line.
+// Straight from the entries to text, without building a JSON tree of the house first, and with
+// a writer of our own (nlohmann's dump made a serializer for every value); one entry a line.
+// Numbers and strings read back as nlohmann writes them: shortest round trip, a float keeps its
+// ".0", not-finite numbers are null, only quotes, backslashes and control characters escaped.
+void appendString(std::string& out, const std::string& text) {
+  // Beyond ASCII nlohmann's dump checks the UTF-8 (and refuses what is not, as before).
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    out += Json(text).dump();
+    return;
+  }
+  out += '"';
+  size_t plain = 0;  // start of the run of characters written as they are
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
+    }
+  }
+  out.append(text, plain, std::string::npos);
+  out += '"';
+}
+
+void appendValue(std::string& out, const Json& v) {
+  char buf[32];
+  switch (v.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded: out += "null"; return;
+    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::number_integer: {
+      auto r = std::to_chars(buf, buf + sizeof buf, v.get<int64_t>());
+      out.append(buf, r.ptr);
+      return;
+    }
+    case Json::value_t::number_unsigned: {
+      auto r = std::to_chars(buf, buf + sizeof buf, v.get<uint64_t>());
+      out.append(buf, r.ptr);
+      return;
+    }
+    case Json::value_t::number_float: {
+      const double d = v.get<double>();
+      if (!std::isfinite(d)) {
+        out += "null";
+        return;
+      }
+      auto r = std::to_chars(buf, buf + sizeof buf, d);
+      out.append(buf, r.ptr);
+      if (std::string_view(buf, size_t(r.ptr - buf)).find_first_of(".e") == std::string_view::npos) out += ".0";
+      return;
+    }
+    case Json::value_t::string: appendString(out, v.get_ref<const std::string&>()); return;
+    case Json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (auto& x : v) {
+        if (!first) out += ',';
+        first = false;
+        appendValue(out, x);
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        appendString(out, it.key());
+        out += ':';
+        appendValue(out, it.value());
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::binary: out += v.dump(); return;  // never in the house; nlohmann's form
+  }
+}
+
 void appendList(std::string& out, const EntryList& list) {
   out += '[';
   bool first = true;
@@ -292,9 +386,9 @@ void appendList(std::string& out, const EntryList& list) {
     if (!e) continue;
     out += first ? "\n{\"node\":" : ",\n{\"node\":";
     first = false;
-    out += Json(e->node).dump();
+    appendString(out, e->node);
     out += ",\"params\":";
-    out += e->params.raw().dump();
+    appendValue(out, e->params.raw());
     if (!e->child.empty()) {
       out += ",\"child\":";
       appendList(out, e->child);
@@ -306,7 +400,11 @@ void appendList(std::string& out, const EntryList& list) {
 }  // namespace
 
 std::string runningListsText() {
-  std::string out = "{\"version\":1,\"floor\":" + std::to_string(savedFloor) + ",\"lists\":{";
+  // About as long as the last one: no growing on the way.
+  static size_t lastSize = 0;
+  std::string out;
+  out.reserve(lastSize + lastSize / 8 + 256);
+  out += "{\"version\":1,\"floor\":" + std::to_string(savedFloor) + ",\"lists\":{";
   bool firstScene = true;
   for (auto& [scene, floors] : TOLVEN_NOW_UI_CONFIGS.all()) {
     if (floors.empty()) continue;  // as the lists' own toJson leaves it out
@@ -323,6 +421,7 @@ std::string runningListsText() {
     out += '}';
   }
   out += "}}\n";
+  lastSize = out.size();
   return out;
 }
 

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -197,11 +199,14 @@ TEST_F(SaveWorkerTest, AFailingWriteIsReportedOnTheMainThread) {
   EXPECT_NE(slurp(house), "old");
 }
 
-// The save's text is written straight from the entries: it must read back as the lists' JSON.
+// The save's text is written straight from the entries by a writer of its own: it must read back
+// as nlohmann's writing of the lists' JSON (escapes, floats, integers, not-finite numbers, nesting).
 TEST_F(SaveWorkerTest, TheSavedTextReadsBackAsTheLists) {
   auto toy = [](Json params) { return LayoutEntry::make("D_toy", std::move(params)); };
   auto& one = TOLVEN_NOW_UI_CONFIGS.list(11, 1);
-  one.push_back(toy({{"name", "quote \" back\\slash\nline \u00e9\u6c34"}, {"position", {1.5, -2e-7}}}));
+  one.push_back(toy({{"name", "quote \" back\\slash\nline\t\x01 \u00e9\u6c34"}, {"position", {1.5, -2e-7}}}));
+  one.push_back(toy({{"numbers", {2.0, -0.0, 1e300, 0.1, 1.0 / 3, -7, 18446744073709551615u, INT64_MIN}},
+                     {"ascii", "plain \x7f"}, {"not finite", std::numeric_limits<double>::infinity()}}));
   one.push_back(nullptr);  // skipped, as by the lists' own JSON
   auto shelf = LayoutEntry::make("S_shelf", {{"tag", 3}, {"big", 9007199254740993.0}, {"none", nullptr}});
   shelf->child.push_back(toy({{"nested", {{"deep", {1, 2, {{"x", true}}}}}}}));
@@ -212,7 +217,9 @@ TEST_F(SaveWorkerTest, TheSavedTextReadsBackAsTheLists) {
   for (int floor : {0, 2, 1000}) {
     savedFloor = floor;
     const std::string text = runningListsText();
-    const Json expected = {{"version", 1}, {"floor", floor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}};
+    // What nlohmann's own writer made of the lists' JSON, read back.
+    const Json expected =
+        Json::parse(Json{{"version", 1}, {"floor", floor}, {"lists", TOLVEN_NOW_UI_CONFIGS.toJson()}}.dump());
     EXPECT_EQ(Json::parse(text, nullptr, false), expected) << text;
   }
   TOLVEN_NOW_UI_CONFIGS.clear();
