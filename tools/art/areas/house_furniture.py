@@ -1,6 +1,6 @@
 """The house's furniture: tables, chairs, beds and the ladder, boxes and bins, the wardrobe and
 cupboards with their doors and drawers, the bird cage, the folding screen, the stairs and the
-slide, the popups' frames, and the kinds that only build (bedclothes, carpets, lamps...).
+slide, the board game's back, and the kinds that only build (bedclothes, carpets, lamps...).
 
 Several pictures are parts of one object drawn at their places by the code: a cover (mask) over
 the front of what lies inside, a door's shut and open looks, a drawer's box and its front strip.
@@ -638,15 +638,6 @@ def newton_pendulum(s, w, h):
         s.circle(x, h * 0.7, w * 0.055, "chrome")
 
 
-def popup_frame(c):
-    def f(s, w, h):
-        s.rect(4, 4, w - 8, h - 8, c, r=40)
-        s.rect(26, 26, w - 52, h - 52, "paper", r=26, light=False)
-        for x, y in ((40, 40), (w - 40, 40), (40, h - 40), (w - 40, h - 40)):
-            s.poly(star(x, y, 14, 6), "kids_yellow")
-    return f
-
-
 def board_game_back(s, w, h):
     s.rect(0, 0, w, h, "#4f9a6a", r=0, stroke=None)
     s.rect(112, 84, 800, 600, "cream", r=24)
@@ -767,9 +758,6 @@ DRAWINGS = {
     "floor2/static/slide/1.png": slide_entrance,
     "floor2/static/slide/2.png": slide_cover("kids_yellow"),
 
-    "floor1/static/popup/puzzles/ui/frame.png": popup_frame("kids_blue"),
-    "floor1/static/popup/cake/ui/frame.png": popup_frame("kids_pink"),
-    "floor1/static/popup/draw/ui/frame.png": popup_frame("kids_green"),
     "floor2/static/popup/monopoly/back.png": board_game_back,
     "floor2/static/bedclothes/3.png": pillow("white"),
     "floor2/static/bedclothes/4.png": pillow("kids_pink"),
