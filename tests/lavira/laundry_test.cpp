@@ -368,6 +368,33 @@ TEST_F(LaundryTest, RebuiltWithTheDoorOpenAndAMachineRunning) {
   EXPECT_TRUE(playing("sfx26116098").empty());
 }
 
+// The door swings open for 0.15 s before the run stops; a floor left (or the house closed) in
+// that moment writes what the swing was going to do: open, stopped. The monkey found the
+// machine written open and running, reported and stopped at the next build.
+TEST_F(LaundryTest, LeftWhileTheDoorSwingsOpenOnARunIsWrittenStopped) {
+  for (bool dryer : {false, true}) {
+    SCOPED_TRACE(dryer ? "dryer" : "washer");
+    ASSERT_TRUE(openLaundry(true));
+    S_laundryMachine* m = dryer ? static_cast<S_laundryMachine*>(dryer_) : washer_;
+    tapFront(m);
+    advance(0.5);
+    ASSERT_TRUE(m->running());
+    tap(door(m));
+    advance(0.05);
+    ASSERT_TRUE(m->running());  // the swing has not reached its stop yet
+    openAt(1, 600);
+    const char* kind = dryer ? "S_dryer" : "S_washer";
+    EXPECT_EQ(entryOf(2, kind)->params.integer("doorStatus"), 2);
+    EXPECT_EQ(entryOf(2, kind)->params.integer(dryer ? "dryStatus" : "washStatus"), 2);
+    errors.clear();
+    ASSERT_TRUE(openLaundry());
+    m = dryer ? static_cast<S_laundryMachine*>(dryer_) : washer_;
+    EXPECT_FALSE(reported("with the door open"));
+    EXPECT_EQ(m->_doorStatus, 2);
+    EXPECT_FALSE(m->running());
+  }
+}
+
 TEST_F(LaundryTest, BadEntriesAreReportedAndDefaulted) {
   auto* washer = entryOf(2, "S_washer");
   washer->params.set("doorStatus", 5);

@@ -356,7 +356,10 @@ void S_laundryMachine::onExitTransitionStart() {
   StaticNode::onExitTransitionStart();
   if (_myInfo) {
     _myInfo->params.set("doorStatus", _doorStatus);
-    _myInfo->params.set(twin_.runKey, pendingRun_ ? kRunning : _runStatus);
+    // A door that has begun to swing open stops the run at its opening step; left before that
+    // step, the run is written stopped, as the swing would have left it.
+    const bool runs = (pendingRun_ || _runStatus == kRunning) && _doorStatus == kClosed;
+    _myInfo->params.set(twin_.runKey, runs ? kRunning : kStopped);
   }
   leave();
 }
