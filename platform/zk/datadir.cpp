@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,8 +41,9 @@ std::map<std::string, std::string>& unsaved() {
   return m;
 }
 
+// Also on the save worker: the category's message, not strerror's shared buffer.
 std::string errnoText(const std::string& what, const std::string& path, int err) {
-  return what + " " + path + ": " + std::strerror(err);
+  return what + " " + path + ": " + std::generic_category().message(err);
 }
 
 bool ensureParent(const std::string& path, std::string* error) {

@@ -328,19 +328,19 @@ void appendValue(std::string& out, const Json& v) {
   switch (v.type()) {
     case Json::value_t::null:
     case Json::value_t::discarded: out += "null"; return;
-    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::boolean: out += *v.get_ptr<const Json::boolean_t*>() ? "true" : "false"; return;
     case Json::value_t::number_integer: {
-      auto r = std::to_chars(buf, buf + sizeof buf, v.get<int64_t>());
+      auto r = std::to_chars(buf, buf + sizeof buf, *v.get_ptr<const Json::number_integer_t*>());
       out.append(buf, r.ptr);
       return;
     }
     case Json::value_t::number_unsigned: {
-      auto r = std::to_chars(buf, buf + sizeof buf, v.get<uint64_t>());
+      auto r = std::to_chars(buf, buf + sizeof buf, *v.get_ptr<const Json::number_unsigned_t*>());
       out.append(buf, r.ptr);
       return;
     }
     case Json::value_t::number_float: {
-      const double d = v.get<double>();
+      const double d = *v.get_ptr<const Json::number_float_t*>();
       if (!std::isfinite(d)) {
         out += "null";
         return;
@@ -354,7 +354,7 @@ void appendValue(std::string& out, const Json& v) {
     case Json::value_t::array: {
       out += '[';
       bool first = true;
-      for (auto& x : v) {
+      for (auto& x : v.get_ref<const Json::array_t&>()) {
         if (!first) out += ',';
         first = false;
         appendValue(out, x);
@@ -365,12 +365,12 @@ void appendValue(std::string& out, const Json& v) {
     case Json::value_t::object: {
       out += '{';
       bool first = true;
-      for (auto it = v.begin(); it != v.end(); ++it) {
+      for (auto& [key, value] : v.get_ref<const Json::object_t&>()) {
         if (!first) out += ',';
         first = false;
-        appendString(out, it.key());
+        appendString(out, key);
         out += ':';
-        appendValue(out, it.value());
+        appendValue(out, value);
       }
       out += '}';
       return;
