@@ -85,6 +85,12 @@ def hue_shift(c: str, degrees: float) -> str:
     return hexof(*colorsys.hls_to_rgb((h + degrees / 360.0) % 1.0, l, s))
 
 
+def pc(f: float) -> str:
+    """A fraction of the shape's box as the rasteriser wants it: a percentage (a bare number
+    would be read as points)."""
+    return f"{f * 100:g}%"
+
+
 def col(c: str) -> str:
     return P.get(c, c)
 
@@ -131,7 +137,7 @@ class Svg:
         """A vertical (by default) gradient in the shape's own box; returns the fill to use."""
         i = self._id("g")
         self.defs.append(
-            f'<linearGradient id="{i}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
+            f'<linearGradient id="{i}" x1="{pc(x1)}" y1="{pc(y1)}" x2="{pc(x2)}" y2="{pc(y2)}">'
             f'<stop offset="0" stop-color="{col(top)}"/><stop offset="1" stop-color="{col(bottom)}"/>'
             "</linearGradient>")
         return f"url(#{i})"
@@ -139,7 +145,7 @@ class Svg:
     def rgrad(self, inner: str, outer: str, cx=0.4, cy=0.35, r=0.75) -> str:
         i = self._id("r")
         self.defs.append(
-            f'<radialGradient id="{i}" cx="{cx}" cy="{cy}" r="{r}">'
+            f'<radialGradient id="{i}" cx="{pc(cx)}" cy="{pc(cy)}" r="{pc(r)}">'
             f'<stop offset="0" stop-color="{col(inner)}"/><stop offset="1" stop-color="{col(outer)}"/>'
             "</radialGradient>")
         return f"url(#{i})"
