@@ -17,7 +17,6 @@ float TOLVEN_BG_SCALE2 = 1.0f;
 void OrviToolApi::init(const eng::Node::Ptr& root, MultistoreyMainLayer* mainLayer) {
   root_ = root;
   mainLayer_ = mainLayer ? mainLayer->weak_from_this() : std::weak_ptr<eng::Node>();
-  statics_.clear();
   built_.clear();
   _fingerNum = 0;
 }
@@ -71,7 +70,6 @@ std::shared_ptr<SceneObject> OrviToolApi::build(const EntryPtr& entry, eng::Node
 
   if (auto st = std::dynamic_pointer_cast<StaticNode>(obj)) {
     parent->addChild(st, st->_z);
-    statics_.push_back(st);
     eng.guard([&] { st->onRender(); });
     eng.guard([&] { st->loadOther(); });
     for (auto& c : EntryList(entry->child)) build(c, st->childContainer(*c), depth + 1, beforeInitData);
@@ -184,21 +182,9 @@ std::vector<std::shared_ptr<SceneObject>> OrviToolApi::builtObjects() const {
   return out;
 }
 
-std::vector<std::shared_ptr<StaticNode>> OrviToolApi::builtStatics() const {
-  std::vector<std::shared_ptr<StaticNode>> out;
-  for (auto& w : statics_)
-    if (auto s = w.lock()) out.push_back(std::move(s));
-  return out;
-}
-
-void OrviToolApi::forEachStatic(const std::function<void(StaticNode&)>& fn) const {
-  for (auto& s : builtStatics()) eng::engine().guard([&] { fn(*s); });
-}
-
 void OrviToolApi::reset() {
   root_.reset();
   mainLayer_.reset();
-  statics_.clear();
   built_.clear();
   warnedKinds_.clear();
   _fingerNum = 0;

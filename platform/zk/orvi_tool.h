@@ -58,9 +58,6 @@ class OrviToolApi {
 
   // Every object built for the current floor (fixed objects, items, characters), in build order.
   std::vector<std::shared_ptr<SceneObject>> builtObjects() const;
-  // The fixed objects built for the current floor, in build order.
-  std::vector<std::shared_ptr<StaticNode>> builtStatics() const;
-  void forEachStatic(const std::function<void(StaticNode&)>& fn) const;
   void reset();
 
  private:
@@ -69,7 +66,6 @@ class OrviToolApi {
   std::weak_ptr<eng::Node> root_;
   std::weak_ptr<eng::Node> mainLayer_;
   int sceneId_ = 11, floor_ = 1;
-  std::vector<std::weak_ptr<StaticNode>> statics_;
   std::vector<std::weak_ptr<SceneObject>> built_;
   std::vector<std::string> warnedKinds_;
 };
