@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/node/Placement.h"
 #include "app/lavira/node/S_kitchen_tap.h"
+#include "app/lavira/node/Surface.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "zk/globals.h"
@@ -128,7 +128,7 @@ zk::Json S_kitchen_sink::sceneState() const {
 zk::DropAnswer S_kitchen_sink::staticJudgeNode(zk::SceneObject* node) {
   auto* item = dynamic_cast<zk::MovableNode*>(node);
   if (!item) return zk::DropAnswer::Refused;
-  eng::Vec2 p = placement::dropPointIn(*this, *node);
+  eng::Vec2 p = surface::dropPointIn(*this, *node);
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width;
   const bool takes = node->isItem() && p.y > 0 && children().size() < kMaxChildren && box.size.height <= 80 &&

@@ -1,7 +1,7 @@
 #include "app/lavira/node/S_wash_basin.h"
 
-#include "app/lavira/node/Placement.h"
 #include "app/lavira/node/S_tap.h"
+#include "app/lavira/node/Surface.h"
 #include "zk/tool.h"
 
 namespace lavira {
@@ -63,7 +63,7 @@ void S_wash_basin::onTouchBegan2(float x, float y) {
 zk::DropAnswer S_wash_basin::staticJudgeNode(zk::SceneObject* node) {
   auto* item = dynamic_cast<zk::MovableNode*>(node);
   if (!item) return zk::DropAnswer::Refused;
-  eng::Vec2 p = placement::dropPointIn(*this, *node);
+  eng::Vec2 p = surface::dropPointIn(*this, *node);
   const eng::Rect box = node->getInteractiveBox();
   const float w = box.size.width;
   if (w > kMaxW || box.size.height > kMaxH || p.y < 0 || node->isRole()) {
