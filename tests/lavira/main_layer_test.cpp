@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/lavira/layer/ButtonLayer.h"
-#include "app/lavira/layer/popup_classes.h"
 #include "engine/actions.h"
 #include "engine/particles.h"
 #include "engine/shapes.h"

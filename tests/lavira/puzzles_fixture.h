@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/lavira/layer/popup_classes.h"
+#include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/S_monopoly.h"
 #include "app/lavira/node/S_puzzle.h"
 #include "com/DataConfigLavira.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/lavira/layer/ButtonLayer.h"
-#include "app/lavira/layer/popup_classes.h"
 #include "app/lavira/prerendered.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
@@ -249,6 +248,11 @@ bool Main::enterNextFloor(int floor, bool arriving, bool several) {
 
 void Main::openGuide() {
   if (selectGuide) selectGuide();
+}
+
+PopupClasses& popupClasses() {
+  static PopupClasses instance("popup classes");
+  return instance;
 }
 
 std::shared_ptr<zk::BasePopup> Main::launch(const std::string& className, const zk::Json& params,

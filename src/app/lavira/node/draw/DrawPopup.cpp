@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/layer/popup_classes.h"
 #include "app/lavira/node/S_drawPaper.h"
 #include "app/lavira/node/draw/DrawMove.h"
 #include "engine/engine.h"

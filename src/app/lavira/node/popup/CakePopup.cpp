@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/layer/popup_classes.h"
 #include "engine/engine.h"
 
 namespace lavira {

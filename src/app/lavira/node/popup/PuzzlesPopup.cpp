@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/lavira/layer/MainLayer.h"
-#include "app/lavira/layer/popup_classes.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "zk/globals.h"
