@@ -28,7 +28,7 @@ class BedsTest : public furniture::FurnitureTest {
     return beds.size() == 1 ? beds[0] : nullptr;
   }
   S_parent_bed* openParentBed(float scale = 1) {
-    zk::V.set({1024, 744 * scale});
+    zk::V.set({1024, lavira::Main::kFloorHeight * scale});
     lavira::fillFloorFromTable(2);
     openAt(2, 1387);
     auto beds = all<S_parent_bed>();
@@ -327,7 +327,7 @@ TEST_F(BedsTest, ALaddersSavedStateComesBackAndBadValuesAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isPlace.dump() + " " + c.scaleNum.dump());
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     floorList(2) = {zk::LayoutEntry::make(
         "S_ladder", {{"position", {1000, 300}}, {"isPlace", c.isPlace}, {"scaleNum", c.scaleNum}})};
     openAt(2, 1000);
@@ -342,7 +342,7 @@ TEST_F(BedsTest, ALaddersSavedStateComesBackAndBadValuesAreReported) {
 }
 
 TEST_F(BedsTest, ARebuiltFloorPutsSittersAndSleepersBackAndFreesTheirHoldersWhenTaken) {
-  zk::V.set({1024, 744});
+  zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
   lavira::fillFloorFromTable(2);
   openAt(2, 1200);
   auto* chair = all<lavira::S_chair>().front();

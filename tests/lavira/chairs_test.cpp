@@ -143,7 +143,7 @@ TEST_F(ChairsTest, DiningChairsDropAgainAtTheirTagsHeight) {
   for (float scale : {1.0f, 2.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "tag " << c.tag << " at x " << c.dropX << ", scale " << scale);
-      zk::V.set({1024, 744 * scale});
+      zk::V.set({1024, lavira::Main::kFloorHeight * scale});
       openFloor(1, {chairEntry(c.tag, {1500, 200})}, 1500);
       S_chair1* ch = chair(c.tag);
       ASSERT_NE(ch, nullptr);
@@ -277,7 +277,7 @@ TEST_F(ChairsTest, AChairAndTheTableDroppingACharacterToEachOtherEndWithItOnTheF
   for (float scale : {1.0f, 2.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", scale " << scale);
-      zk::V.set({1024, 744 * scale});
+      zk::V.set({1024, lavira::Main::kFloorHeight * scale});
       auto table = zk::LayoutEntry::make("S_desk6", {{"position", {1700, 40}}, {"anchor", {0.5, 0}}, {"z", -9000}});
       table->child.push_back(zk::LayoutEntry::make(
           "S_chair1", {{"position", {c.at.x, c.at.y}}, {"anchor", {0.5, 0}}, {"tag", c.tag}, {"z", c.z}}));

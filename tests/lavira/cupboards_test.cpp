@@ -160,7 +160,7 @@ TEST_F(CupboardsTest, AnItemInTheSmallCupboardStaysAtNineTenthsAfterEveryRebuild
 }
 
 TEST_F(CupboardsTest, ACupboardOnNothingUsesItsOwnFloorPlacementAndSaysSoOnce) {
-  zk::V.set({1024, 744});
+  zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
   floorList(1) = {zk::LayoutEntry::make("S_kitchen_cabinet1", {{"position", {500, 250}}, {"z", -9000}}),
                   zk::LayoutEntry::make("S_desk2_cabinet", {{"position", {800, 250}}, {"z", -9000}, {"flipX", "yes"}})};
   openAt(1, 650);

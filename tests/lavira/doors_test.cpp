@@ -40,7 +40,7 @@ constexpr float kCageX = 225.7f, kKidBedX = 4398, kScreenX = 3480, kWardrobeX = 
 class DoorsTest : public containers::ContainerTest {
  protected:
   void openFresh(float x) {
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     lavira::fillFloorFromTable(2);
     openAt(2, x);
   }

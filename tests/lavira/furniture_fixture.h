@@ -18,7 +18,7 @@ class FurnitureTest : public containers::ContainerTest {
   // Each case starts from the layout table again.
   // At scale 1, so world sizes are floor units.
   void openFresh(int floor, float x) {
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     lavira::fillFloorFromTable(floor);
     openAt(floor, x);
   }
@@ -50,7 +50,7 @@ class FurnitureTest : public containers::ContainerTest {
   // A floor of the given fixed objects only.
   void openFloor(int floor, zk::EntryList list, float x) {
     floorList(floor) = std::move(list);
-    if (zk::V.h == 768) zk::V.set({1024, 744});
+    if (zk::V.h == 768) zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(floor, x);
   }
   static bool played(const std::string& sound) {

@@ -59,7 +59,7 @@ class KitchenTest : public containers::ContainerTest {
     T_kitchenCounter::floored.clear();
   }
   void openKitchen() {
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(1, kKitchenX);
     auto d = all<S_kitchen_drawer>();
     auto w = all<S_kitchen_dishwasher>();

@@ -33,7 +33,7 @@ class LaundryTest : public water::WaterTest {
   // The upper floor around the machines; false when they are not both there.
   bool openLaundry(bool fresh = false) {
     if (fresh) lavira::fillFloorFromTable(2);
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(2, kLaundryX);
     washer_ = firstOf<S_washer>();
     dryer_ = firstOf<S_dryer>();
@@ -430,7 +430,7 @@ TEST_F(LaundryTest, BadEntriesAreReportedAndDefaulted) {
 
 TEST_F(LaundryTest, AMachineWithoutItsPartnerShakesAlone) {
   std::erase_if(floorList(2), [](const zk::EntryPtr& e) { return e->node == "S_dryer"; });
-  zk::V.set({1024, 744});
+  zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
   openAt(2, kLaundryX);
   auto* w = firstOf<S_washer>();
   ASSERT_NE(w, nullptr);
@@ -463,7 +463,7 @@ class HangingTest : public LaundryTest {
     floorList(2).push_back(zk::LayoutEntry::make(
         "S_hanger", {{"position", {1400, 640}}, {"name", "fullHanger"}},
         {zk::LayoutEntry::make("D_clothes", {{"position", {22.9, 18}}, {"tag", 70}, {"z", 1}, {"name", "hung"}})}));
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(2, 1350);
     empty_ = named<S_hanger>("emptyHanger");
     full_ = named<S_hanger>("fullHanger");
@@ -471,7 +471,7 @@ class HangingTest : public LaundryTest {
     if (auto* hung = named<zk::DynamicNode>("hung")) hung->setContentSize({10, 10});
   }
   S_hanging_machine* openSteamer() {
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(2, kSteamerX);
     return firstOf<S_hanging_machine>();
   }

@@ -36,7 +36,7 @@ class ScreensTest : public water::WaterTest {
       std::erase_if(desk, [](const zk::EntryPtr& e) { return e->node == "D_book"; });
     }
     if (adjust) adjust(floorList(floor));
-    zk::V.set({1024, 744});
+    zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
     openAt(floor, x);
   }
   static zk::LayoutEntry* find(zk::EntryList& l, const std::string& kind, int tag = 0) {

@@ -27,7 +27,7 @@ zk::DynamicNode* makeItem(const std::string& name, float width) {
 TEST_F(StairsTest, ItemsLandOnTheStepTheTableGives) {
   // Widths in world units against points of the stairs' own space, as the drop rules measure them:
   // a screen 744 points high makes the two the same.
-  zk::V.set({1024, lavira::Main::kFloorHeight});
+  zk::V.set({lavira::Main::kScreenWidth, lavira::Main::kFloorHeight});
   struct Case {
     int floor;
     float width;
