@@ -55,11 +55,36 @@ void setAnchorKept(zk::SceneObject& item, eng::Vec2 anchor) {
   if (item._myInfo) item._myInfo->params.setPoint("anchor", anchor);
 }
 
+// Runs the rack's shake steps unless a shake is under way; false then.
+bool shakeOnce(SlotRack& rack, std::vector<eng::Step> steps) {
+  if (rack._shakeing) return false;
+  rack._shakeing = true;
+  std::weak_ptr<eng::Node> weak = rack.weak_from_this();
+  steps.push_back({"fn", [weak] {
+                     if (auto self = std::dynamic_pointer_cast<SlotRack>(weak.lock())) self->_shakeing = false;
+                   }});
+  rack.line(steps);
+  return true;
+}
+
 }  // namespace
+
+// --- HookRack ------------------------------------------------------------------------------
+
+void HookRack::nodeTouchBegan(zk::DynamicNode* node) {
+  if (!node) return;
+  node->stopAllActions();
+  node->setRotation(0);
+  touched(*node);
+}
+
+void HookRack::shakeShelf() {
+  if (shakeOnce(*this, shakeSteps())) swingItems(swing_);
+}
 
 // --- S_chili_kebab -------------------------------------------------------------------------
 
-S_chili_kebab::S_chili_kebab(zk::EntryPtr info) : SlotRack(std::move(info)) {
+S_chili_kebab::S_chili_kebab(zk::EntryPtr info) : HookRack(std::move(info), kSwing) {
   _categoryName = "s_chili_kebab";
   if (!_myInfo || !_myInfo->params.has("anchor")) _anchor = {0.5f, 1};
   _posList = {{29.6f, 92.2f}, {26.8f, 74.6f}, {25.8f, 54.4f}, {25.4f, 32.9f}, {23, 10.5f}};
@@ -87,12 +112,7 @@ void S_chili_kebab::initData() {
   }
 }
 
-void S_chili_kebab::nodeTouchBegan(zk::DynamicNode* node) {
-  if (!node) return;
-  node->stopAllActions();
-  node->setRotation(0);
-  node->setScale(1);
-}
+void S_chili_kebab::touched(zk::DynamicNode& node) { node.setScale(1); }
 
 void S_chili_kebab::hang(zk::SceneObject* item, size_t slot) {
   const eng::Vec2 at = _posList[slot];
@@ -102,23 +122,13 @@ void S_chili_kebab::hang(zk::SceneObject* item, size_t slot) {
   liftAndDrop(*this, item, at, kLift, kLiftDepth, _hangDepth, [](zk::SceneObject& i) { i.updateNodeData(); });
 }
 
-void S_chili_kebab::shakeShelf() {
-  if (_shakeing) return;
-  _shakeing = true;
-  std::weak_ptr<eng::Node> weak = weak_from_this();
-  line({{"scaleTo", 0.15, 1.0, 1.05},
-        {"scaleTo", 0.1, 1.0, 0.95},
-        {"scaleTo", 0.08, 1.0, 1.03},
-        {"scaleTo", 0.05, 1.0},
-        {"fn", [weak] {
-           if (auto self = std::dynamic_pointer_cast<SlotRack>(weak.lock())) self->_shakeing = false;
-         }}});
-  swingItems(kSwing);
+std::vector<eng::Step> S_chili_kebab::shakeSteps() const {
+  return {{"scaleTo", 0.15, 1.0, 1.05}, {"scaleTo", 0.1, 1.0, 0.95}, {"scaleTo", 0.08, 1.0, 1.03}, {"scaleTo", 0.05, 1.0}};
 }
 
 // --- S_lavira_shelf ------------------------------------------------------------------------
 
-S_lavira_shelf::S_lavira_shelf(zk::EntryPtr info) : SlotRack(std::move(info)) {
+S_lavira_shelf::S_lavira_shelf(zk::EntryPtr info) : HookRack(std::move(info), kSwing) {
   _categoryName = "s_lavira_shelf";
   _posList = {{14, 53}, {46.8f, 53}, {82.1f, 53}};
   _tolerance = 5;
@@ -146,11 +156,8 @@ void S_lavira_shelf::initData() {
     if (o->_categoryName == "d_handbag") zk::Tool.changeAnchorP(o, kHangAnchor);
 }
 
-void S_lavira_shelf::nodeTouchBegan(zk::DynamicNode* node) {
-  if (!node) return;
-  node->stopAllActions();
-  node->setRotation(0);
-  if (node->_categoryName == kUmbrella || node->_categoryName == "d_handbag") setAnchorKept(*node, kLooseAnchor);
+void S_lavira_shelf::touched(zk::DynamicNode& node) {
+  if (node._categoryName == kUmbrella || node._categoryName == "d_handbag") setAnchorKept(node, kLooseAnchor);
 }
 
 void S_lavira_shelf::hang(zk::SceneObject* item, size_t slot) {
@@ -161,18 +168,11 @@ void S_lavira_shelf::hang(zk::SceneObject* item, size_t slot) {
   liftAndDrop(*this, item, at, S_chili_kebab::kLift, S_chili_kebab::kLiftDepth, _hangDepth);
 }
 
-void S_lavira_shelf::shakeShelf() {
-  if (_shakeing) return;
-  _shakeing = true;
-  std::weak_ptr<eng::Node> weak = weak_from_this();
-  line({{"moveBy", 0.15, eng::Vec2{0, -4}},
-        {"moveBy", 0.1, eng::Vec2{0, 6}},
-        {"moveBy", 0.08, eng::Vec2{0, -4}},
-        {"moveBy", 0.05, eng::Vec2{0, 2}},
-        {"fn", [weak] {
-           if (auto self = std::dynamic_pointer_cast<SlotRack>(weak.lock())) self->_shakeing = false;
-         }}});
-  swingItems(kSwing);
+std::vector<eng::Step> S_lavira_shelf::shakeSteps() const {
+  return {{"moveBy", 0.15, eng::Vec2{0, -4}},
+          {"moveBy", 0.1, eng::Vec2{0, 6}},
+          {"moveBy", 0.08, eng::Vec2{0, -4}},
+          {"moveBy", 0.05, eng::Vec2{0, 2}}};
 }
 
 // --- S_umbrella_bucket ---------------------------------------------------------------------
@@ -203,16 +203,7 @@ void S_umbrella_bucket::hang(zk::SceneObject* item, size_t slot) {
   liftAndDrop(*this, item, at, lift, kLiftDepth, _hangDepth);
 }
 
-void S_umbrella_bucket::shakeShelf() {
-  if (_shakeing) return;
-  _shakeing = true;
-  std::weak_ptr<eng::Node> weak = weak_from_this();
-  line({{"scaleTo", 0.15, 1.0, 0.95},
-        {"scaleTo", 0.15, 1.0, 1.0},
-        {"fn", [weak] {
-           if (auto self = std::dynamic_pointer_cast<SlotRack>(weak.lock())) self->_shakeing = false;
-         }}});
-}
+void S_umbrella_bucket::shakeShelf() { shakeOnce(*this, {{"scaleTo", 0.15, 1.0, 0.95}, {"scaleTo", 0.15, 1.0, 1.0}}); }
 
 ZK_REGISTER_KIND(S_chili_kebab);
 ZK_REGISTER_KIND(S_lavira_shelf);

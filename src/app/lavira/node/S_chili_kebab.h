@@ -3,12 +3,35 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/lavira/node/SlotRack.h"
 
 namespace lavira {
 
-class S_chili_kebab : public SlotRack {
+// What the chili string and the hook rack share: items reach them only through the slot API, a
+// touched item stops and stands upright, and a shake runs the rack's own steps, then swings what
+// hangs by `swing`.
+class HookRack : public SlotRack {
+ public:
+  HookRack(zk::EntryPtr info, float swing) : SlotRack(std::move(info)), swing_(swing) {}
+
+  bool offerSlot(zk::SceneObject* node) override { return placeNodeToShelf(node); }
+  bool placeNodeToShelf(zk::SceneObject* node) { return placeNodeToSlot(node); }
+  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
+  void nodeTouchBegan(zk::DynamicNode* node) override;
+  void shakeShelf() override;
+
+ protected:
+  // After the touched item has stopped and stands upright.
+  virtual void touched(zk::DynamicNode& node) = 0;
+  virtual std::vector<eng::Step> shakeSteps() const = 0;
+
+ private:
+  float swing_;
+};
+
+class S_chili_kebab : public HookRack {
  public:
   static constexpr const char* kPicture = "floor1/static/chili/1.png";
   static constexpr eng::Size kSize{60, 123};
@@ -20,21 +43,17 @@ class S_chili_kebab : public SlotRack {
   explicit S_chili_kebab(zk::EntryPtr info);
 
   bool hangsHere(const zk::SceneObject& item) const override { return item._categoryName == "d_foodFruit"; }
-  bool offerSlot(zk::SceneObject* node) override { return placeNodeToShelf(node); }
-  bool placeNodeToShelf(zk::SceneObject* node) { return placeNodeToSlot(node); }
 
   void onRender() override;
   void initData() override;
-  // Items reach it only through the slot API.
-  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
-  void nodeTouchBegan(zk::DynamicNode* node) override;
-  void shakeShelf() override;
 
  protected:
   void hang(zk::SceneObject* item, size_t slot) override;
+  void touched(zk::DynamicNode& node) override;
+  std::vector<eng::Step> shakeSteps() const override;
 };
 
-class S_lavira_shelf : public SlotRack {
+class S_lavira_shelf : public HookRack {
  public:
   static constexpr const char* kPicture = "floor1/static/shelf1/1.png";
   static constexpr const char* kHookPicture = "floor1/static/shelf1/2.png";
@@ -49,17 +68,14 @@ class S_lavira_shelf : public SlotRack {
   bool hangsHere(const zk::SceneObject& item) const override {
     return item._categoryName == "d_handbag" || item._categoryName == kUmbrella;
   }
-  bool offerSlot(zk::SceneObject* node) override { return placeNodeToShelf(node); }
-  bool placeNodeToShelf(zk::SceneObject* node) { return placeNodeToSlot(node); }
 
   void onRender() override;
   void initData() override;
-  zk::DropAnswer staticJudgeNode(zk::SceneObject*) override { return zk::DropAnswer::Refused; }
-  void nodeTouchBegan(zk::DynamicNode* node) override;
-  void shakeShelf() override;
 
  protected:
   void hang(zk::SceneObject* item, size_t slot) override;
+  void touched(zk::DynamicNode& node) override;
+  std::vector<eng::Step> shakeSteps() const override;
 };
 
 class S_umbrella_bucket : public SlotRack {
