@@ -20,13 +20,6 @@ using lavira::S_kitchen_tap;
 using lavira::S_tap;
 using lavira::S_wash_basin;
 
-template <class T>
-T* childOf(eng::Node* n) {
-  for (auto& c : n->children())
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
-}
-
 class WaterBasinTest : public water::WaterTest {
  protected:
   S_wash_basin* openBasin() {
@@ -82,11 +75,8 @@ TEST_F(WaterBasinTest, BasinDropZones) {
     dropOn(item, basin, c.p);
     advance(0.3);  // landed from 5 above
     if (c.lands == In) {
-      ASSERT_EQ(item->parent(), basin);
+      expectStandsOn(item, basin, c.at);
       EXPECT_TRUE(savedOn(item, basin));
-      const Vec2 b = bottomIn(basin, item);
-      EXPECT_NEAR(b.x, c.at.x, 1e-3);
-      EXPECT_NEAR(b.y, c.at.y, 1e-3);
       EXPECT_EQ(item->localZOrder(), c.z);
       EXPECT_EQ(item->_isFloat, c.floats);
     } else {
@@ -105,17 +95,13 @@ TEST_F(WaterBasinTest, CentreAnchoredItemsStandOnTheirClampedPointAtEveryScale) 
     zk::DynamicNode* item = makeItem("D_toy", 10, 20, {2600, 330}, {0.5f, 0.5f});
     dropOn(item, basin, {100, 10});
     advance(0.3);  // landed from 5 above
-    ASSERT_EQ(item->parent(), basin);
-    EXPECT_NEAR(bottomIn(basin, item).x, 100, 1e-3);
-    EXPECT_NEAR(bottomIn(basin, item).y, 30, 1e-3);
+    expectStandsOn(item, basin, {100, 30});
 
     S_kitchen_sink* sink = openSink(scale);
     ASSERT_NE(sink, nullptr);
     auto* cup = makeItem("D_toy", 10, 20, {600, 330}, {0.5f, 0.5f});
     dropOn(cup, sink, {130, 60});
-    ASSERT_EQ(cup->parent(), sink);
-    EXPECT_NEAR(bottomIn(sink, cup).x, 130, 1e-3);
-    EXPECT_NEAR(bottomIn(sink, cup).y, 55, 1e-3);
+    expectStandsOn(cup, sink, {130, 55});
   }
 }
 
@@ -288,11 +274,8 @@ TEST_F(WaterBasinTest, SinkDropZonesAndWhatItHandsToItsCounter) {
     item->setContentSize({c.w, c.h});
     dropOn(item, sink, c.p);
     if (c.lands == In) {
-      ASSERT_EQ(item->parent(), sink);
+      expectStandsOn(item, sink, c.at);
       EXPECT_TRUE(savedOn(item, sink));
-      const Vec2 b = bottomIn(sink, item);
-      EXPECT_NEAR(b.x, c.at.x, 1e-3);
-      EXPECT_NEAR(b.y, c.at.y, 1e-3);
       item->placeFloor(Vec2{700, 150});  // keep the sink below 13 children
     } else {
       EXPECT_NE(item->parent(), sink);  // the counter takes nothing yet: the floor

@@ -38,11 +38,7 @@ class WaterBathTest : public water::WaterTest {
     EXPECT_NE(tub, nullptr);
     return tub;
   }
-  static S_bath_button* tapOf(S_bathtub* tub) {
-    for (auto& c : tub->children())
-      if (auto* t = dynamic_cast<S_bath_button*>(c.get())) return t;
-    return nullptr;
-  }
+  static S_bath_button* tapOf(S_bathtub* tub) { return childOf<S_bath_button>(tub); }
   static S_shower* shower() {
     auto found = all<S_shower>();
     return found.size() == 1 ? found[0] : nullptr;
@@ -173,11 +169,8 @@ TEST_F(WaterBathTest, DropZonesOfTheTub) {
     zk::DynamicNode* item = makeItem("D_toy", c.w, 20, {3050, 330});
     dropOn(item, tub, c.p);
     if (c.lands == Water) {
-      ASSERT_EQ(item->parent(), tub);
+      expectStandsOn(item, tub, c.at);
       EXPECT_TRUE(savedOn(item, tub));
-      const Vec2 b = bottomIn(tub, item);
-      EXPECT_NEAR(b.x, c.at.x, 1e-3);
-      EXPECT_NEAR(b.y, c.at.y, 1e-3);
       EXPECT_EQ(item->localZOrder(), static_cast<int>(400 - c.at.y / 10));
     } else {
       EXPECT_NE(item->parent(), tub);
@@ -219,10 +212,7 @@ TEST_F(WaterBathTest, ACentreAnchoredItemStandsOnTheWaterLineAtEveryScale) {
     ASSERT_NE(tub, nullptr);
     zk::DynamicNode* item = makeItem("D_toy", 20, 20, {3050, 330}, {0.5f, 0.5f});
     dropOn(item, tub, {150, 60});
-    ASSERT_EQ(item->parent(), tub);
-    const Vec2 b = bottomIn(tub, item);
-    EXPECT_NEAR(b.x, 150, 1e-3);
-    EXPECT_NEAR(b.y, 105, 1e-3);
+    expectStandsOn(item, tub, {150, 105});
   }
 }
 

@@ -21,6 +21,20 @@ class WaterTest : public containers::ContainerTest {
     eng::touches().ended(7, at);
     eng::engine().step();
   }
+  // The node stands on `fixture`, its drop point at `at` in the fixture's space.
+  static void expectStandsOn(const zk::SceneObject* n, const zk::StaticNode* fixture, Vec2 at) {
+    ASSERT_EQ(n->parent(), fixture);
+    const Vec2 b = bottomIn(fixture, n);
+    EXPECT_NEAR(b.x, at.x, 1e-3);
+    EXPECT_NEAR(b.y, at.y, 1e-3);
+  }
+  // The first child of `n` of type T (a fixture's tap), or null.
+  template <class T>
+  static T* childOf(eng::Node* n) {
+    for (auto& c : n->children())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
   // Live effects of a sound id.
   static std::vector<zk::VoiceSnapshot> playing(const std::string& id) {
     std::vector<zk::VoiceSnapshot> out;

@@ -143,10 +143,7 @@ TEST_F(WaterToiletTest, ACentreAnchoredCharacterSitsOnTheSeatLineAtEveryScale) {
     ASSERT_NE(role, nullptr);
     zk::OrviTool.saveData(role);
     dropOn(role, t, {54, 60});
-    ASSERT_EQ(role->parent(), t);
-    const Vec2 b = bottomIn(t, role);
-    EXPECT_NEAR(b.x, S_closestool::kBowl.x, 1e-3);
-    EXPECT_NEAR(b.y, S_closestool::kSeatFeetY, 1e-3);
+    expectStandsOn(role, t, {S_closestool::kBowl.x, S_closestool::kSeatFeetY});
   }
 }
 
