@@ -139,7 +139,17 @@ int main(int argc, char** argv) {
       std::printf("the tour of floor %d ended with status %d (notices in %s)\n", floor, r, log.c_str());
       rc = 1;
     }
-    for (auto& n : eng::assets().requestedPictures()) names.add(n, "tour of floor " + std::to_string(floor));
+    // A tour that built nothing would check nothing: the floor's own backdrop must have been asked for.
+    const std::string backdrop = floor == 1 ? "floor1/background/1.png" : "floor2/background/screen1/sky.png";
+    bool sawFloor = false;
+    for (auto& n : eng::assets().requestedPictures()) {
+      names.add(n, "tour of floor " + std::to_string(floor));
+      sawFloor = sawFloor || stripPrefix(n) == backdrop;
+    }
+    if (!sawFloor) {
+      std::printf("the tour of floor %d never asked for %s: no house was built\n", floor, backdrop.c_str());
+      rc = 1;
+    }
     for (auto& n : eng::assets().placeholdersMade())
       if (isArt(stripPrefix(n))) placeholders.insert(stripPrefix(n));
   }
