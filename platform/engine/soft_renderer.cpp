@@ -302,14 +302,29 @@ struct Sampler {
   }
 };
 
-template <Op op, bool clamp, class T>
+template <bool clamp>
 [[gnu::always_inline]] inline void sampleRow(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                             uint8_t* d, int n, T tint) {
-  const Sampler local = sm;  // in registers: the byte stores below could alias anything else
-  for (int i = 0; i < n; ++i, d += 4, u += du, v += dv) {
-    uint32_t s = local.at<clamp>(u, v);
-    if (s) put<op>(d, tint(s));
-  }
+                                             uint32_t* out, int n) {
+  const Sampler local = sm;  // in registers: the stores below could alias anything else
+  for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = local.at<clamp>(u, v);
+}
+
+// Blends a row of samples (below).
+template <Op op, bool tinted, bool mix>
+void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n);
+
+// Per thread: the axis-aligned path's column table and row cache, the general path's samples.
+struct Scratch {
+  std::vector<uint32_t> off;
+  std::vector<uint16_t> fx;
+  std::vector<uint8_t> run;  // per four columns: their left texels side by side
+  std::vector<uint8_t> rows;  // two filtered source rows
+  std::vector<uint32_t> samples;
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
 }
 
 template <class F>
@@ -377,9 +392,9 @@ struct Rows {
 constexpr double kMargin = 0.25;
 
 // One row of the general path: up to three runs (clamped, inner, clamped), each stepping the
-// image point from its first pixel.
-template <Op op, class T>
-void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, T tint) {
+// image point from its first pixel, sampled into a row then blended.
+template <Op op, bool tinted>
+void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y) {
   const Cmd& c = rs.c;
   const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
   const int32_t du = int32_t(std::lround(c.ia * 65536.0)), dv = int32_t(std::lround(c.ib * 65536.0));
@@ -392,19 +407,22 @@ void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, T tin
   is = std::clamp(is, xs, xe);
   ie = std::clamp(ie, is, xe);
   if (ie == is) is = ie = xe;
+  std::vector<uint32_t>& row = scratch().samples;
+  row.resize(size_t(xe - xs));
   int32_t u, v;
   if (is > xs) {
     rs.fixedAt(xs, ur, vr, u, v);
-    sampleRow<op, true>(sm, u, v, du, dv, t.at(xs, y), is - xs, tint);
+    sampleRow<true>(sm, u, v, du, dv, row.data(), is - xs);
   }
   if (ie > is) {
     rs.fixedAt(is, ur, vr, u, v);
-    sampleRow<op, false>(sm, u, v, du, dv, t.at(is, y), ie - is, tint);
+    sampleRow<false>(sm, u, v, du, dv, row.data() + (is - xs), ie - is);
   }
   if (xe > ie) {
     rs.fixedAt(ie, ur, vr, u, v);
-    sampleRow<op, true>(sm, u, v, du, dv, t.at(ie, y), xe - ie, tint);
+    sampleRow<true>(sm, u, v, du, dv, row.data() + (ie - xs), xe - ie);
   }
+  blendRow<op, tinted, false>(reinterpret_cast<const uint8_t*>(row.data()), nullptr, 0, c.k, t.at(xs, y), xe - xs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,45 +433,42 @@ void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, T tin
 // vertical mix, tint and blend across pixels. Every step is the integer arithmetic of
 // `bilerp`, `put` and the tints, so the pixels are those of the general path.
 
-struct Scratch {
-  std::vector<uint32_t> off;
-  std::vector<uint16_t> fx;
-  std::vector<uint8_t> rows;  // two filtered source rows
-#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
-  struct alignas(16) Weights {
-    int16_t v[8];  // 256 - fx four times, then fx four times
-  };
-  std::vector<Weights> w;
-#endif
-};
-
-Scratch& scratch() {
-  thread_local Scratch s;
-  return s;
-}
-
-// Horizontal pass of one source row over the column table.
+// Horizontal pass of one source row over the column table; `next` is the row after it.
 void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const Scratch& sc, uint8_t* out, int n) {
   int j = 0;
+  const uint32_t* off = sc.off.data();
+  const uint16_t* fx = sc.fx.data();
 #if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
-  const __m128i zero = _mm_setzero_si128();
-  auto two = [&](int k) {
-    __m128i p0 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sc.off[size_t(k)])), zero);
-    __m128i p1 =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + sc.off[size_t(k) + 1])), zero);
-    p0 = _mm_mullo_epi16(p0, _mm_load_si128(reinterpret_cast<const __m128i*>(sc.w[size_t(k)].v)));
-    p1 = _mm_mullo_epi16(p1, _mm_load_si128(reinterpret_cast<const __m128i*>(sc.w[size_t(k) + 1].v)));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1)), 8);
-  };
+  const __m128i c256 = _mm_set1_epi16(256), low = _mm_set1_epi16(0x00FF), high = _mm_set1_epi16(short(0xFF00));
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto pair = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
   for (; j + 4 <= n; j += 4) {
-    if ((j & 15) == 0) __builtin_prefetch(next + sc.off[size_t(j)]);
-    __m128i a = two(j), b = two(j + 2);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(j) * 4), _mm_packus_epi16(a, b));
+    if ((j & 15) == 0) __builtin_prefetch(next + off[j]);
+    // Four columns' left texels and their right neighbours; under a small enlargement the
+    // four left texels are mostly side by side, read in one go.
+    __m128i l, r;
+    if (sc.run[size_t(j) / 4]) {
+      l = load(row + off[j]);
+      r = load(row + off[j] + 4);
+    } else {
+      __m128i p01 = _mm_unpacklo_epi32(pair(row + off[j]), pair(row + off[j + 1]));      // l0 l1 r0 r1
+      __m128i p23 = _mm_unpacklo_epi32(pair(row + off[j + 2]), pair(row + off[j + 3]));  // l2 l3 r2 r3
+      l = _mm_unpacklo_epi64(p01, p23);
+      r = _mm_unpackhi_epi64(p01, p23);
+    }
+    // Two channels a word: red and blue, then green and alpha, each weighted by its column.
+    __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + j));
+    f = _mm_unpacklo_epi16(f, f);
+    const __m128i g = _mm_sub_epi16(c256, f);
+    __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(l, low), g), _mm_mullo_epi16(_mm_and_si128(r, low), f));
+    __m128i ga = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(l, 8), g), _mm_mullo_epi16(_mm_srli_epi16(r, 8), f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(j) * 4),
+                     _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_and_si128(ga, high)));
   }
 #endif
   for (; j < n; ++j) {
-    const uint8_t* p = row + sc.off[size_t(j)];
-    st(out + size_t(j) * 4, lerp(ld(p), ld(p + 4), sc.fx[size_t(j)]));
+    const uint8_t* p = row + off[j];
+    st(out + size_t(j) * 4, lerp(ld(p), ld(p + 4), fx[j]));
   }
 }
 
@@ -547,9 +562,6 @@ void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
   sc.off.resize(size_t(n));
   sc.fx.resize(size_t(n));
   sc.rows.resize(size_t(n) * 8);
-#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
-  sc.w.resize(size_t(n));
-#endif
   const int32_t du = int32_t(std::lround(c.ia * 65536.0));
   int32_t u = 0, unused = 0;
   for (int x = xs; x < xe; ++x, u += du) {
@@ -566,10 +578,11 @@ void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
     const size_t j = size_t(x - xs);
     sc.off[j] = uint32_t(left) * 4;
     sc.fx[j] = uint16_t(fx);
-#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
-    const int16_t g = int16_t(256 - fx), f = int16_t(fx);
-    sc.w[j] = {{g, g, g, g, f, f, f, f}};
-#endif
+  }
+  sc.run.resize(size_t(n) / 4);
+  for (size_t g = 0; g < sc.run.size(); ++g) {
+    const uint32_t* o = sc.off.data() + g * 4;
+    sc.run[g] = o[1] == o[0] + 4 && o[2] == o[0] + 8 && o[3] == o[0] + 12;
   }
 
   uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(n) * 4};
@@ -591,7 +604,7 @@ void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
       for (int y = clip.y0; y < clip.y1; ++y) {
         const double vr = c.id * (y + 0.5) + c.ity;
         if (vr < vIn0 || vr >= vIn1) {  // a row on the source's edge: clamped vertically
-          withTint(c, [&](auto tf) { generalRow<op>(rs, sm, t, y, tf); });
+          generalRow<op, tint>(rs, sm, t, y);
           continue;
         }
         const int32_t vb = int32_t(std::lround(vr * 65536.0)) - 32768;
@@ -657,9 +670,11 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
   }
   const Rows rs(c, clip);
   withOp(c.op, [&](auto opc) {
-    withTint(c, [&](auto tint) {
-      for (int y = clip.y0; y < clip.y1; ++y) generalRow<decltype(opc)::value>(rs, sm, t, y, tint);
-    });
+    auto rows = [&](auto tinted) {
+      for (int y = clip.y0; y < clip.y1; ++y) generalRow<decltype(opc)::value, decltype(tinted)::value>(rs, sm, t, y);
+    };
+    if (c.tintKind == TintKind::None) rows(std::false_type{});
+    else rows(std::true_type{});
   });
 }
 
@@ -865,9 +880,9 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
     int rows = clip.y1 - clip.y0;
     int threads = threads_ > 0 ? threads_ : BandPool::get().size();
     // Bands only pay off on real frames; small stamps stay whole. On one thread too, a band of
-    // about 32 rows keeps its part of the canvas in the core's cache while every picture of
+    // about 48 rows keeps its part of the canvas in the core's cache while every picture of
     // the frame is drawn over it.
-    int bands = r.work > 200000 ? std::min(rows / 8, std::max(threads * 4, rows / 32)) : 1;
+    int bands = r.work > 200000 ? std::min(rows / 8, std::max(threads * 4, rows / 48)) : 1;
     if (bands <= 1) {
       r.exec(0, t, clip);
     } else {
