@@ -4,6 +4,8 @@
 //   BM_StepUpperFloor    one engine step with every ambient animation running (leaves,
 //                        clouds, curtains) after 8 s of play                             0.5 ms
 //   BM_RenderUpperFloor  a headless 1024 x 768 frame of it                               8 ms
+//   BM_FirstChangeToUpperFloor  the first change of a session to the upper floor, its
+//                        pictures made ahead by the ground floor's open                  8 ms
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -89,6 +91,43 @@ void BM_FirstOpenUpperFloor(benchmark::State& state) {
   }
 }
 
+// The same open with the picture workers off: every picture made on the main thread as it is
+// asked for, as the house did before it made them ahead.
+void BM_FirstOpenUpperFloorInPlace(benchmark::State& state) {
+  eng::assets().setPrefetching(false);
+  BM_FirstOpenUpperFloor(state);
+  eng::assets().setPrefetching(true);
+}
+
+// The first floor change of a session, on the main thread: the ground floor opened with an empty
+// cache (untimed; it makes both floors' pictures ahead behind its cover), then the upper floor
+// built as the stairs have it built. With the workers off it makes the upper floor's pictures.
+void firstChangeToUpperFloor(benchmark::State& state, bool ahead) {
+  BenchHouse house;
+  lavira::fillFloorFromTable(1);
+  eng::assets().setPrefetching(ahead);
+  for (auto _ : state) {
+    state.PauseTiming();
+    house.freshList();
+    eng::engine().runScene(nullptr);
+    eng::engine().flushRemovals();
+    eng::assets().clearCache();
+    auto ground = lavira::LaviraScene::create({{"nowIndex", 1}});
+    state.ResumeTiming();
+    auto upper = lavira::LaviraScene::create({{"nowIndex", 2}});
+    benchmark::DoNotOptimize(upper.get());
+    state.PauseTiming();
+    zk::soundSystem().stopAll();
+    upper.reset();
+    ground.reset();
+    eng::engine().flushRemovals();
+    state.ResumeTiming();
+  }
+  eng::assets().setPrefetching(true);
+}
+void BM_FirstChangeToUpperFloor(benchmark::State& state) { firstChangeToUpperFloor(state, true); }
+void BM_FirstChangeToUpperFloorInPlace(benchmark::State& state) { firstChangeToUpperFloor(state, false); }
+
 void BM_StepUpperFloor(benchmark::State& state) {
   BenchHouse house;
   house.open();
@@ -119,6 +158,9 @@ void BM_RenderUpperFloor(benchmark::State& state) {
 
 BENCHMARK(BM_BuildUpperFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpenUpperFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstOpenUpperFloorInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstChangeToUpperFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstChangeToUpperFloorInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StepUpperFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderUpperFloor)->Unit(benchmark::kMillisecond);
 

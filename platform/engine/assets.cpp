@@ -1,6 +1,10 @@
 #include "engine/assets.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -385,6 +389,7 @@ void Assets::loadManifest(const std::string& name) {
   sounds_.clear();
   soundStems_.clear();
   particleFiles_.clear();
+  preload_.clear();
   mergeManifest(name, 0);
 }
 
@@ -476,6 +481,16 @@ void Assets::mergeManifest(const std::string& name, int depth) {
         continue;
       }
       manifest_["particles"][key] = v;
+    }
+  }
+  if (j.contains("preload") && j["preload"].is_object()) {
+    for (auto& [group, v] : j["preload"].items()) {
+      if (!v.is_array()) {
+        bad("preload", group, "want a list of picture names");
+        continue;
+      }
+      for (auto& name : v)
+        if (name.is_string()) preload_[group].push_back(name.get<std::string>());
     }
   }
   if (j.contains("include")) {
@@ -619,13 +634,171 @@ ImagePtr Assets::install(const std::string& n, Made made, bool sized) {
   return made.image;
 }
 
+struct Assets::Job {
+  Recipe recipe;
+  Made made;
+  bool done = false;  // under the pool's lock
+};
+
+// A few threads that turn recipes into pixels. They touch nothing but their jobs.
+struct Assets::Pool {
+  std::mutex m;
+  std::condition_variable work, finished;
+  std::deque<std::shared_ptr<Job>> queue;
+  std::vector<std::thread> threads;
+  bool stop = false;
+  int made = 0;
+  int busy = 0;  // jobs in a worker's hands
+
+  Pool() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned n = std::clamp(cores - 1, 1u, 4u);
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      stop = true;
+      queue.clear();
+    }
+    work.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      work.wait(lock, [this] { return stop || !queue.empty(); });
+      if (stop) return;
+      std::shared_ptr<Job> job = std::move(queue.front());
+      queue.pop_front();
+      ++busy;
+      lock.unlock();
+      Made made = makeFrom<Recipe, Made>(job->recipe);
+      lock.lock();
+      job->made = std::move(made);
+      job->done = true;
+      ++this->made;
+      --busy;
+      finished.notify_all();
+    }
+  }
+};
+
+Assets::~Assets() { stopWorkers(); }
+
+void Assets::stopWorkers() {
+  dropQueued();
+  if (pool_) madeByStoppedWorkers_ += pool_->made;
+  pool_.reset();
+}
+
+// Jobs not started are dropped; the ones in a worker's hands are finished and forgotten, so
+// nothing made for the old cache is counted after it.
+void Assets::dropQueued() {
+  if (pool_) {
+    std::unique_lock<std::mutex> lock(pool_->m);
+    pool_->queue.clear();
+    pool_->finished.wait(lock, [this] { return pool_->busy == 0; });
+  }
+  pending_.clear();
+}
+
+void Assets::remember(const std::string& n) {
+  requested_.insert(n);
+  if (group_.empty()) return;
+  if (inGroup_[group_].insert(n).second) asked_[group_].push_back(n);
+}
+
 ImagePtr Assets::picture(const std::string& path) {
   ensureManifest();
   std::string n = FileSystem::normalize(path);
-  requested_.insert(n);
+  remember(n);
   if (auto it = cache_.find(n); it != cache_.end()) return it->second;
+  if (auto it = pending_.find(n); it != pending_.end()) {
+    std::shared_ptr<Job> job = it->second;
+    pending_.erase(it);
+    {
+      std::unique_lock<std::mutex> lock(pool_->m);
+      if (!job->done) {
+        ++mainThreadWaits_;
+        pool_->finished.wait(lock, [&] { return job->done; });
+      }
+    }
+    return install(n, std::move(job->made), job->recipe.sized);
+  }
   Recipe r = recipeFor(n, path);
+  madeOnMainThread_.push_back(n);
   return install(n, makeFrom<Recipe, Made>(r), r.sized);
+}
+
+void Assets::prefetch(const std::vector<std::string>& paths) {
+  if (!prefetching_) return;
+  ensureManifest();
+  std::vector<std::shared_ptr<Job>> jobs;
+  for (const std::string& path : paths) {
+    std::string n = FileSystem::normalize(path);
+    if (n.empty() || n.ends_with("/") || cache_.count(n) || pending_.count(n)) continue;
+    auto job = std::make_shared<Job>();
+    job->recipe = recipeFor(n, path);
+    pending_[n] = job;
+    jobs.push_back(std::move(job));
+  }
+  if (jobs.empty()) return;
+  // The font file is found here, so that the workers' labels touch no file.
+  font(8);
+  if (!pool_) pool_ = std::make_unique<Pool>();
+  {
+    std::lock_guard<std::mutex> lock(pool_->m);
+    for (auto& j : jobs) pool_->queue.push_back(std::move(j));
+  }
+  pool_->work.notify_all();
+}
+
+void Assets::finishPrefetch() {
+  if (!pool_) return;
+  std::unique_lock<std::mutex> lock(pool_->m);
+  bool waited = false;
+  for (auto& [n, job] : pending_) {
+    (void)n;
+    if (job->done) continue;
+    waited = true;
+    pool_->finished.wait(lock, [&] { return job->done; });
+  }
+  prefetchWaits_ += waited;
+}
+
+void Assets::setPictureGroup(const std::string& group) { group_ = group; }
+
+std::vector<std::string> Assets::groupPictures(const std::string& group) const {
+  ensureManifest();
+  std::vector<std::string> out;
+  if (auto it = preload_.find(group); it != preload_.end()) out = it->second;
+  if (auto it = asked_.find(group); it != asked_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  return out;
+}
+
+json Assets::askedByGroup() const {
+  json out = json::object();
+  for (auto& [group, names] : asked_) {
+    std::vector<std::string> sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end());
+    out[group] = sorted;
+  }
+  return out;
+}
+
+Assets::PictureCounts Assets::pictureCounts() const {
+  PictureCounts c;
+  c.madeOnMainThread = int(madeOnMainThread_.size());
+  c.mainThreadNames = madeOnMainThread_;
+  c.mainThreadWaits = mainThreadWaits_;
+  c.prefetchWaits = prefetchWaits_;
+  c.madeOnWorkers = madeByStoppedWorkers_;
+  if (pool_) {
+    std::lock_guard<std::mutex> lock(pool_->m);
+    c.madeOnWorkers += pool_->made;
+  }
+  return c;
 }
 
 void Assets::setContentScale(float pixelsPerPoint) {
@@ -728,10 +901,13 @@ const json* Assets::particleDefinition(const std::string& nameOrPath) {
 bool Assets::unloadPicture(const std::string& path) {
   std::string n = FileSystem::normalize(path);
   placeholders_.erase(n);
-  return cache_.erase(n) > 0;
+  // A job under way for it is left to finish and forgotten: the file may have changed since.
+  bool queued = pending_.erase(n) > 0;
+  return cache_.erase(n) > 0 || queued;
 }
 
 void Assets::clearCache() {
+  dropQueued();
   cache_.clear();
   placeholders_.clear();
 }
@@ -749,6 +925,16 @@ void Assets::reset() {
   particleFiles_.clear();
   requested_.clear();
   placeholdersMade_.clear();
+  preload_.clear();
+  asked_.clear();
+  inGroup_.clear();
+  group_.clear();
+  madeOnMainThread_.clear();
+  mainThreadWaits_ = prefetchWaits_ = madeByStoppedWorkers_ = 0;
+  if (pool_) {
+    std::lock_guard<std::mutex> lock(pool_->m);
+    pool_->made = 0;
+  }
 }
 
 }  // namespace eng

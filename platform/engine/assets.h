@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +57,36 @@ class Assets {
   void setContentScale(float pixelsPerPoint);
   float contentScale() const { return contentScale_; }
   bool isPlaceholder(const std::string& path) const;
+
+  // Pictures made ahead of need on worker threads (docs/assets.md). Each name not cached or
+  // under way is queued in the order given; the files are read here, the pixels made on a
+  // worker. picture() takes a finished one at no cost and waits for one still being made
+  // (counted), never making it twice.
+  void prefetch(const std::vector<std::string>& paths);
+  // Waits until every picture queued so far is made (start-up, behind the cover).
+  void finishPrefetch();
+  // From now on every picture asked for is remembered for `group` (a floor, "floor1"), for this
+  // run; groupPictures gives the manifest's "preload" list of the group and then those.
+  void setPictureGroup(const std::string& group);
+  std::vector<std::string> groupPictures(const std::string& group) const;
+  // Every group's pictures asked for in this run, as the manifest's "preload" section holds them.
+  nlohmann::json askedByGroup() const;
+  struct PictureCounts {
+    int madeOnMainThread = 0;  // made by picture() itself: a decode, a drawing or a placeholder
+    int madeOnWorkers = 0;
+    int mainThreadWaits = 0;   // picture() waited for a worker's job
+    int prefetchWaits = 0;     // finishPrefetch() had to wait (start-up, a floor's build)
+    std::vector<std::string> mainThreadNames;  // what picture() made itself, in order
+  };
+  PictureCounts pictureCounts() const;
+  // Off: prefetch() queues nothing and every picture is made where it is asked for.
+  void setPrefetching(bool on) { prefetching_ = on; }
+  // Joins the worker threads; pictures still queued are dropped (made again if asked for).
+  void stopWorkers();
+  Assets() = default;
+  ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
   // Every picture name asked for, and every one drawn as a placeholder, since the last reset()
   // (kept across clearCache): what the art checks walk.
   const std::set<std::string>& requestedPictures() const { return requested_; }
@@ -105,6 +136,10 @@ class Assets {
   PlaceholderSpec placeholderSpecFor(const std::string& n, bool* sized) const;
   struct Recipe;
   struct Made;
+  struct Job;
+  struct Pool;
+  void dropQueued();
+  void remember(const std::string& n);
   Recipe recipeFor(const std::string& n, const std::string& asked);
   ImagePtr install(const std::string& n, Made made, bool sized);
 
@@ -116,6 +151,14 @@ class Assets {
   std::map<std::string, double> sounds_;
   std::map<std::string, double> soundStems_;
   float contentScale_ = 1.0f;
+  std::unique_ptr<Pool> pool_;
+  std::map<std::string, std::shared_ptr<Job>> pending_;
+  std::string group_;
+  std::map<std::string, std::vector<std::string>> preload_, asked_;
+  std::map<std::string, std::set<std::string>> inGroup_;
+  int mainThreadWaits_ = 0, prefetchWaits_ = 0, madeByStoppedWorkers_ = 0;
+  std::vector<std::string> madeOnMainThread_;
+  bool prefetching_ = true;
   std::map<std::string, ImagePtr> cache_;
   std::set<std::string> placeholders_;
   std::set<std::string> requested_;

@@ -263,6 +263,8 @@ int runProgram(const std::vector<std::string>& args) {
   }
 
   int status = loop(run, screen);
+  // No picture worker may still be drawing when SDL goes.
+  eng::assets().stopWorkers();
   SDL_Quit();
   return status;
 }

@@ -435,3 +435,62 @@ TEST_F(AssetsTest, DrawingAtContentScaleTwoHasTwiceThePixelsAndTheSameSizeInPoin
   EXPECT_EQ(assets().picture("floor1/static/real.png")->size(), Size(120, 80));
   EXPECT_EQ(assets().picture("floor1/static/real.png")->scale(), 1.0f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Pictures made ahead on the workers.
+
+TEST_F(AssetsTest, PrefetchedPicturesAreMadeOnceOnTheWorkersWithTheSamePixels) {
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  const std::vector<std::string> names = {"floor1/static/bed.png", "floor2/static/tap/3.png", "floor1/dynamic/cup.png",
+                                          "floor1/static/unknown.png"};
+  std::vector<ImagePtr> inPlace;
+  for (auto& n : names) inPlace.push_back(assets().picture(n));
+  EXPECT_EQ(assets().pictureCounts().madeOnMainThread, 4);
+  assets().reset();
+  assets().loadManifest();
+  log.clear();
+
+  assets().prefetch(names);
+  assets().prefetch(names);  // under way already: not queued twice
+  // Asked for at once: taken from its job (waiting for it if need be), never made again.
+  ImagePtr first = assets().picture(names[0]);
+  assets().finishPrefetch();
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    ImagePtr img = assets().picture(names[i]);
+    EXPECT_TRUE(samePixels(*img, *inPlace[i]));
+    EXPECT_EQ(assets().picture(names[i]), img);  // cached
+  }
+  EXPECT_EQ(assets().picture(names[0]), first);
+  auto counts = assets().pictureCounts();
+  EXPECT_EQ(counts.madeOnMainThread, 0);
+  EXPECT_EQ(counts.madeOnWorkers, 4);
+  EXPECT_LE(counts.mainThreadWaits, 1);
+  EXPECT_FALSE(assets().isPlaceholder(names[0]));
+  EXPECT_TRUE(assets().isPlaceholder(names[1]));
+  EXPECT_EQ(linesMentioning("no size for \"floor1/static/unknown.png\""), 1);  // logged when it is used
+
+  // Dropped with the cache: asked for afterwards, made where it is asked.
+  assets().prefetch({"floor1/static/real.png"});
+  assets().clearCache();
+  assets().picture("floor1/static/real.png");
+  EXPECT_EQ(assets().pictureCounts().madeOnMainThread, 1);
+  assets().stopWorkers();  // the threads go, the count stays
+  EXPECT_GE(assets().pictureCounts().madeOnWorkers, counts.madeOnWorkers);
+}
+
+TEST_F(AssetsTest, AGroupsPicturesAreItsPreloadListThenWhatItAskedFor) {
+  tree.write("res/more/extra.json", R"({"preload": {"floor1": ["floor1/static/bed.png"], "floor2": "bad"}})");
+  assets().reset();
+  assets().loadManifest();
+  EXPECT_EQ(linesMentioning("preload \"floor2\" skipped"), 1);
+  assets().picture("floor1/dynamic/cup.png");  // no group yet: not remembered
+  assets().setPictureGroup("floor1");
+  assets().picture("floor1/static/real.png");
+  assets().picture("floor1/static/real.png");
+  assets().setPictureGroup("floor2");
+  assets().picture("floor2/dynamic/lamp.png");
+  EXPECT_EQ(assets().groupPictures("floor1"), (std::vector<std::string>{"floor1/static/bed.png", "floor1/static/real.png"}));
+  EXPECT_EQ(assets().groupPictures("floor2"), (std::vector<std::string>{"floor2/dynamic/lamp.png"}));
+  EXPECT_EQ(assets().askedByGroup(), (nlohmann::json{{"floor1", {"floor1/static/real.png"}}, {"floor2", {"floor2/dynamic/lamp.png"}}}));
+}

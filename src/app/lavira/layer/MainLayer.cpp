@@ -6,6 +6,7 @@
 #include "app/lavira/layer/ButtonLayer.h"
 #include "app/lavira/prerendered.h"
 #include "engine/actions.h"
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/shapes.h"
 #include "engine/sprite.h"
@@ -89,6 +90,7 @@ void Main::onRender() {
   zk::OrviTool.init(_bg, this);
   zk::OrviTool.setFloor(_sceneId, _nowIndex);
 
+  makePicturesAhead();
   loadFloor();
   initData();
   loadUI();
@@ -106,6 +108,23 @@ void Main::onRender() {
   _musicTable = zk::sound.playMultipleMusic({kMusic});
   _nowMusicIndex = 1;
   if (_bgmStatus == 2 && !_musicTable.empty()) zk::sound.voiceFadeTo(_musicTable[0], 1, 0);
+}
+
+void Main::makePicturesAhead() {
+  auto& assets = eng::assets();
+  const std::string here = "floor" + std::to_string(_nowIndex);
+  assets.setPictureGroup(here);
+  assets.prefetch(assets.groupPictures(here));
+  // The other floor's, with its pre-rendered screens, for the change to come: once made they
+  // stay cached, so only the first build of a run waits here.
+  for (int i = _minFloorNum; i <= _maxFloorNum; ++i) {
+    if (i == _nowIndex) continue;
+    std::vector<std::string> screens;
+    for (int j = 1; j <= int(std::ceil(kFloorWidth / kScreenWidth)); ++j) screens.push_back(prerenderedPicture(i, j));
+    assets.prefetch(screens);
+    assets.prefetch(assets.groupPictures("floor" + std::to_string(i)));
+  }
+  assets.finishPrefetch();
 }
 
 void Main::loadFloor() {

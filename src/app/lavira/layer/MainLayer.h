@@ -82,6 +82,9 @@ class Main : public zk::MultistoreyMainLayer {
   // Floor points and items sent to the floor: always the scroll root.
   eng::Node* getFloorNode(eng::Node* node = nullptr, eng::Node* object = nullptr) const override { return _bg.get(); }
   const std::vector<eng::Vec2>& getFloorEdgePos() const override { return _poly; }
+  // Both floors' pictures and the other floor's pre-rendered screens, made on the asset
+  // cache's workers behind the white cover (docs/assets.md).
+  void makePicturesAhead();
   // Adds the other floor's pre-rendered pictures for the screens in view.
   void loadFalseFloor(bool all);
   // The screens in view, counted from 1: first and last.
