@@ -652,7 +652,7 @@ struct Assets::Pool {
 
   Pool() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned n = std::clamp(cores - 1, 1u, 4u);
+    const unsigned n = std::clamp(cores - 1, 1u, 8u);
     for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
   }
   ~Pool() {
@@ -683,6 +683,12 @@ struct Assets::Pool {
     }
   }
 };
+
+// The font layer's statics are made first, so that they outlive the workers joined here at exit.
+Assets::Assets() {
+  textLock();
+  fontSource();
+}
 
 Assets::~Assets() { stopWorkers(); }
 
@@ -736,6 +742,8 @@ void Assets::prefetch(const std::vector<std::string>& paths) {
   ensureManifest();
   std::vector<std::shared_ptr<Job>> jobs;
   for (const std::string& path : paths) {
+    // The lists hold normalized names: most are cached, and found without normalizing again.
+    if (cache_.count(path) || pending_.count(path)) continue;
     std::string n = FileSystem::normalize(path);
     if (n.empty() || n.ends_with("/") || cache_.count(n) || pending_.count(n)) continue;
     auto job = std::make_shared<Job>();

@@ -83,7 +83,7 @@ class Assets {
   void setPrefetching(bool on) { prefetching_ = on; }
   // Joins the worker threads; pictures still queued are dropped (made again if asked for).
   void stopWorkers();
-  Assets() = default;
+  Assets();
   ~Assets();
   Assets(const Assets&) = delete;
   Assets& operator=(const Assets&) = delete;

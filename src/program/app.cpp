@@ -108,7 +108,15 @@ int loop(Run& run, Screen& screen) {
   if (run.script)
     session = std::make_unique<Session>(
         *run.script, resolveTouchEnds, writeShot,
-        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); }, houseTakesTouches);
+        [&run](const std::string& f, std::string* e) { return writeDump(run, f, e); },
+        [&run] {
+          if (!houseTakesTouches()) return false;
+          // Headless, a script plays faster than a child can: let the workers finish the other
+          // floor's pictures before the first command, as the seconds of real play would. No
+          // engine time passes, so the run stays the same.
+          if (run.headless) eng::assets().finishPrefetch();
+          return true;
+        });
 
   SDL_Window* window = screen.window;
   std::unique_ptr<eng::SdlRenderer>& renderer = screen.renderer;

@@ -114,17 +114,23 @@ void Main::makePicturesAhead() {
   auto& assets = eng::assets();
   const std::string here = "floor" + std::to_string(_nowIndex);
   assets.setPictureGroup(here);
+  // This floor's pictures before its first frame; on a floor change they are cached already.
   assets.prefetch(assets.groupPictures(here));
-  // The other floor's, with its pre-rendered screens, for the change to come: once made they
-  // stay cached, so only the first build of a run waits here.
+  assets.finishPrefetch();
+  // The other floor's pre-rendered screens (the change's scroll shows them first) and its
+  // pictures, then this floor's screens for the way back, go on on the workers behind the cover
+  // and while the child plays.
+  auto screensOf = [](int floor) {
+    std::vector<std::string> screens;
+    for (int j = 1; j <= int(std::ceil(kFloorWidth / kScreenWidth)); ++j) screens.push_back(prerenderedPicture(floor, j));
+    return screens;
+  };
   for (int i = _minFloorNum; i <= _maxFloorNum; ++i) {
     if (i == _nowIndex) continue;
-    std::vector<std::string> screens;
-    for (int j = 1; j <= int(std::ceil(kFloorWidth / kScreenWidth)); ++j) screens.push_back(prerenderedPicture(i, j));
-    assets.prefetch(screens);
+    assets.prefetch(screensOf(i));
     assets.prefetch(assets.groupPictures("floor" + std::to_string(i)));
   }
-  assets.finishPrefetch();
+  assets.prefetch(screensOf(_nowIndex));
 }
 
 void Main::loadFloor() {

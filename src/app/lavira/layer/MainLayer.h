@@ -82,8 +82,8 @@ class Main : public zk::MultistoreyMainLayer {
   // Floor points and items sent to the floor: always the scroll root.
   eng::Node* getFloorNode(eng::Node* node = nullptr, eng::Node* object = nullptr) const override { return _bg.get(); }
   const std::vector<eng::Vec2>& getFloorEdgePos() const override { return _poly; }
-  // Both floors' pictures and the other floor's pre-rendered screens, made on the asset
-  // cache's workers behind the white cover (docs/assets.md).
+  // This floor's pictures made on the asset cache's workers and waited for, then the other
+  // floor's pre-rendered screens and pictures queued behind them (docs/assets.md).
   void makePicturesAhead();
   // Adds the other floor's pre-rendered pictures for the screens in view.
   void loadFalseFloor(bool all);
