@@ -77,7 +77,7 @@ wait 5
 
 void BM_SessionWorstStep(benchmark::State& state) {
   std::vector<double> worst, medians;
-  double worstClock = 0;
+  double worstClock = 0, worstChange = 0, worstOther = 0;
   int changes = 0;
   for (auto _ : state) {
     SessionHouse house;
@@ -115,6 +115,9 @@ void BM_SessionWorstStep(benchmark::State& state) {
       if (floorShown() != shown) {
         shown = floorShown();
         ++seen;
+        worstChange = std::max(worstChange, ms);
+      } else {
+        worstOther = std::max(worstOther, ms);
       }
       if (!more && session.done()) break;
     }
@@ -139,6 +142,9 @@ void BM_SessionWorstStep(benchmark::State& state) {
   std::nth_element(medians.begin(), medians.begin() + medians.size() / 2, medians.end());
   state.counters["median_ms"] = medians[medians.size() / 2];
   state.counters["changes"] = changes;
+  // The steps in which the floor changed, and all the others.
+  state.counters["worst_change_ms"] = worstChange;
+  state.counters["worst_other_ms"] = worstOther;
 }
 
 // The step in which the stairs or the slide change the floor, less what the step does besides.
