@@ -502,15 +502,15 @@ void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint
       hi = _mm_srli_epi16(_mm_mullo_epi16(hi, kv), 8);
     }
     __m128i s = _mm_packus_epi16(lo, hi);
-    __m128i clear = _mm_cmpeq_epi32(s, zero);  // pixels `put` is not called for
-    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-    if constexpr (op == Op::Normal) {
+    if constexpr (op == Op::Normal) {  // four opaque pixels, the usual case, first
       __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha);
       if (_mm_movemask_epi8(opaque) == 0xFFFF) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
         continue;
       }
     }
+    __m128i clear = _mm_cmpeq_epi32(s, zero);  // pixels `put` is not called for
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
     __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     __m128i out;
     if constexpr (op == Op::Normal || op == Op::Erase) {
