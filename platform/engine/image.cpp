@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <atomic>
 
 namespace eng {
@@ -46,11 +50,48 @@ std::shared_ptr<Image> Image::decode(const void* data, size_t size, std::string*
   return img;
 }
 
+namespace {
+// Whether the root element gives the drawing a size: width and height, or a viewBox. The loader
+// leaks its parse of a drawing without one, so such text is refused before it gets there.
+bool svgHasOwnSize(const char* text, size_t size) {
+  const std::string_view all(text, size);
+  const size_t open = all.find("<svg");
+  if (open == std::string_view::npos) return false;
+  const size_t close = all.find('>', open);
+  const std::string_view root = all.substr(open, close == std::string_view::npos ? all.npos : close - open);
+  auto number = [&](std::string_view name, int index) {
+    for (size_t at = root.find(name); at != std::string_view::npos; at = root.find(name, at + 1)) {
+      if (at == 0 || !std::isspace(static_cast<unsigned char>(root[at - 1]))) continue;
+      size_t v = at + name.size();
+      while (v < root.size() && std::isspace(static_cast<unsigned char>(root[v]))) ++v;
+      if (v >= root.size() || root[v] != '=') continue;
+      if (++v >= root.size() || (root[v] != '"' && root[v] != '\'')) continue;
+      std::string value(root.substr(v + 1, root.find(root[v], v + 1) - v - 1));
+      for (char& c : value)
+        if (c == ',') c = ' ';
+      const char* p = value.c_str();
+      double x = 0;
+      for (int i = 0; i <= index; ++i) {
+        char* end = nullptr;
+        x = std::strtod(p, &end);
+        if (end == p) return 0.0;
+        p = end;
+      }
+      return std::isfinite(x) ? x : 0.0;
+    }
+    return 0.0;
+  };
+  return (number("width", 0) > 0 && number("height", 0) > 0) ||
+         (number("viewBox", 2) > 0 && number("viewBox", 3) > 0);
+}
+}  // namespace
+
 std::shared_ptr<Image> Image::decodeSvg(const void* data, size_t size, int width, int height, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::shared_ptr<Image>();
   };
+  if (!svgHasOwnSize(static_cast<const char*>(data), size)) return fail("the drawing has no size");
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) return fail(SDL_GetError());
   // The loader draws whatever text it is given as an empty picture: ask first.
