@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/filesystem.h"
+#include "app/lavira/layer/MainLayer.h"
 #include "zk/analytics.h"
 #include "zk/datadir.h"
 #include "zk/layout.h"
@@ -44,6 +47,18 @@ struct QuietHouse {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  // Every node of kind T in the open house, in tree order.
+  template <class T>
+  static std::vector<T*> all() {
+    std::vector<T*> out;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+      if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
+      for (auto& c : n->children()) walk(c.get());
+    };
+    if (auto* m = lavira::Main::current()) walk(m);
+    return out;
+  }
+
   QuietHouse(const QuietHouse&) = delete;
   QuietHouse& operator=(const QuietHouse&) = delete;
 

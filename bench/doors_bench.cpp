@@ -30,16 +30,6 @@ struct OpenersHouse : bench::QuietHouse {
     zk::scenes().open("lavira", {{"nowIndex", 2}});
     eng::engine().advance(1);  // revealed
   }
-  template <class T>
-  static std::vector<T*> all() {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-      if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-      for (auto& c : n->children()) walk(c.get());
-    };
-    if (auto* m = lavira::Main::current()) walk(m);
-    return out;
-  }
 };
 
 // An opener, tapped through its own tap handler, and whether its animation runs.

@@ -39,16 +39,6 @@ struct House : bench::QuietHouse {
     zk::scenes().open("lavira", {{"nowIndex", floor}, {"nowBgPoint", {zk::V.w_2 - x * s, 0}}});
     eng::engine().advance(1);  // revealed
   }
-  template <class T>
-  static std::vector<T*> all() {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-      if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-      for (auto& c : n->children()) walk(c.get());
-    };
-    if (auto* m = lavira::Main::current()) walk(m);
-    return out;
-  }
   // A character standing on the floor at floor point `at`.
   static zk::RoleNode* character(eng::Vec2 at) {
     auto e = zk::LayoutEntry::make("R_child", {{"position", {at.x, at.y}}, {"sceneId", 11}});

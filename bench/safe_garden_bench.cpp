@@ -43,16 +43,6 @@ struct GardenHouse : bench::QuietHouse {
     zk::scenes().open("lavira", {{"nowIndex", floor}});
     eng::engine().advance(1);  // revealed
   }
-  template <class T>
-  static std::vector<T*> all() {
-    std::vector<T*> out;
-    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
-      if (auto* t = dynamic_cast<T*>(n)) out.push_back(t);
-      for (auto& c : n->children()) walk(c.get());
-    };
-    if (auto* m = lavira::Main::current()) walk(m);
-    return out;
-  }
   static void scrollTo(float floorX) {
     auto* m = lavira::Main::current();
     m->_bg->setPosition(zk::V.w_2 - floorX * zk::TOLVEN_BG_SCALE2, 0);

@@ -411,8 +411,8 @@ void Assets::mergeManifest(const std::string& name, int depth) {
                 "); ignored");
     return;
   }
-  auto bad = [&](const std::string& section, const std::string& key, const char* why) {
-    files().log("[assets] " + name + ": " + section + " \"" + key + "\" skipped: " + why);
+  auto bad = [&](const std::string& section, const std::string& key, const char* reason) {
+    files().log("[assets] " + name + ": " + section + " \"" + key + "\" skipped: " + reason);
   };
 
   if (j.contains("defaults") && j["defaults"].is_object()) {
@@ -489,8 +489,8 @@ void Assets::mergeManifest(const std::string& name, int depth) {
         bad("preload", group, "want a list of picture names");
         continue;
       }
-      for (auto& name : v)
-        if (name.is_string()) preload_[group].push_back(name.get<std::string>());
+      for (auto& picture : v)
+        if (picture.is_string()) preload_[group].push_back(picture.get<std::string>());
     }
   }
   if (j.contains("include")) {
