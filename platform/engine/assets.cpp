@@ -766,8 +766,8 @@ void Assets::finishPrefetch() {
   if (!pool_) return;
   std::unique_lock<std::mutex> lock(pool_->m);
   bool waited = false;
-  for (auto& [n, job] : pending_) {
-    (void)n;
+  for (auto& entry : pending_) {
+    auto& job = entry.second;  // a named reference: clang 14 cannot capture a structured binding
     if (job->done) continue;
     waited = true;
     pool_->finished.wait(lock, [&] { return job->done; });
