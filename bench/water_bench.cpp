@@ -3,6 +3,8 @@
 // its bowl. Budget (Release build):
 //   BM_StepUpperFloorWaterRunning   one engine step                                     0.5 ms
 #include <benchmark/benchmark.h>
+
+#include "bench_house.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,25 +45,7 @@ T* findNode(eng::Node* n) {
 }
 
 void BM_StepUpperFloorWaterRunning(benchmark::State& state) {
-  eng::engine().reset();
-  eng::touches().reset();
-  zk::scenes().reset();
-  zk::OrviTool.reset();
-  zk::V.reset();
-  zk::soundSystem().reset();
-  auto& files = eng::files();
-  files.reset();
-  files.setNotFoundNotices(false);
-  files.addSearchPath("src/");
-  files.addSearchPath("res/");
-  files.setLogSink([](std::string_view) {});
-  eng::assets().loadManifest("manifest.json");
-  const auto dir = std::filesystem::temp_directory_path() / ("lavira-water-bench-" + std::to_string(::getpid()));
-  zk::setDataDir(dir.string());
-  zk::ST.open(dir.string());
-  zk::umengOP.open(dir.string());
-  eng::engine().setErrorHook([](std::string_view) {});
-  zk::TOLVEN_NOW_UI_CONFIGS.clear();
+  bench::QuietHouse house("water");
   lavira::fillFloorFromTable(2);
   auto& list = zk::TOLVEN_NOW_UI_CONFIGS.list(11, 2);
   findEntry(list, "S_bath_button")->params.set("status", 1);
@@ -86,12 +70,7 @@ void BM_StepUpperFloorWaterRunning(benchmark::State& state) {
     if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get()); d && d->_isFloat) ++bobbing;
   state.counters["bobbing"] = bobbing;
   state.counters["sounds"] = double(zk::soundSystem().liveCount());
-  eng::engine().runScene(nullptr);
-  eng::engine().flushRemovals();
-  zk::scenes().reset();
-  zk::setDataDir("");
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  state.counters["errors"] = house.errors;
 }
 
 }  // namespace
