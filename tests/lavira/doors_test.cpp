@@ -111,30 +111,71 @@ class DoorsTest : public containers::ContainerTest {
     node->setPosition(node->parent()->convertToNodeSpace(world) +
                       (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
   }
-};
 
-// A second tap during the animation changes nothing; one after it toggles back.
-TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
-  struct Case {
+  // Every opener a tap toggles: where it stands, how it is found, how long it moves and when its
+  // status reaches the running list.
+  enum Written { AtOnce, OnLeaving, Never };
+  struct Opener {
     const char* what;
     float x;
     std::function<zk::StaticNode*()> find;
     double length;
+    Written written;
   };
-  const std::vector<Case> cases = {
-      {"cubby door", kKidBedX, [] { return static_cast<zk::StaticNode*>(childOf<S_cabinet_door>(cubby(1))); }, 0.25},
-      {"cage door", kCageX, [] { return static_cast<zk::StaticNode*>(childOf<S_cage_door>(cage())); }, 0.45},
-      {"folding screen", kScreenX, [] { return static_cast<zk::StaticNode*>(screen()); }, 0.3},
-      {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, 0.4},
-      {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, 0.4},
-      {"sliding door", kClothCabinetX, [] { return static_cast<zk::StaticNode*>(slidingDoor(true)); }, 0.8},
-      {"straight curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain1()); }, 0.7},
-      {"slanted curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain2()); }, 0.7},
-  };
-  for (const auto& c : cases) {
+  static const std::vector<Opener>& openers() {
+    static const std::vector<Opener> all = {
+        {"cubby door", kKidBedX, [] { return childOf<S_cabinet_door>(cubby(1)); }, 0.25, OnLeaving},
+        {"cage door", kCageX, [] { return childOf<S_cage_door>(cage()); }, 0.45, AtOnce},
+        {"folding screen", kScreenX, [] { return screen(); }, 0.3, Never},
+        {"bed drawer", kKidBedX, [] { return drawer(2); }, 0.4, Never},
+        {"wardrobe drawer", kWardrobeX, [] { return drawer(1); }, 0.4, Never},
+        {"sliding door", kClothCabinetX, [] { return slidingDoor(true); }, 0.8, OnLeaving},
+        {"straight curtain", kCurtainX, [] { return curtain1(); }, 0.7, AtOnce},
+        {"slanted curtain", kCurtainX, [] { return curtain2(); }, 0.7, AtOnce},
+    };
+    return all;
+  }
+  // A fresh upper floor around the opener; the opener.
+  zk::StaticNode* openFresh(const Opener& o) {
+    openFresh(o.x);
+    return o.find();
+  }
+
+  // Offers `node` to `holder` with its drop point at `local` in it, the way a drop asks, and checks
+  // the answer against `lands`: refused, it stays out of the holder; taken onto the floor, it ends
+  // on the floor; taken in, the holder has it, in the running list too. True when it went in, once
+  // what the drop started has had half a second to finish.
+  enum Lands { In, Floor, Refused };
+  bool offer(zk::StaticNode* holder, zk::MovableNode* node, Vec2 local, Lands lands) {
+    standAt(node, holder->convertToWorldSpace(local));
+    const zk::DropAnswer a = holder->staticJudgeNode(node);
+    eng::engine().step();
+    EXPECT_EQ(a, lands == Refused ? zk::DropAnswer::Refused : zk::DropAnswer::Taken);
+    const auto where = [&](const char* when) {
+      if (lands == Refused) {
+        EXPECT_NE(node->parent(), holder) << when;
+      } else if (lands == In) {
+        EXPECT_EQ(node->parent(), holder) << when;
+      }
+    };
+    where("at once");
+    if (lands == In) {
+      EXPECT_TRUE(savedOn(node, holder)) << "in the running list";
+    }
+    advance(0.5);
+    where("once settled");
+    if (lands == Floor) {
+      EXPECT_EQ(node->parent(), root());
+    }
+    return lands == In && node->parent() == holder;
+  }
+};
+
+// A second tap during the animation changes nothing; one after it toggles back.
+TEST_F(DoorsTest, BusyDoorsIgnoreASecondTapAndToggleBackAfterwards) {
+  for (const Opener& c : openers()) {
     SCOPED_TRACE(c.what);
-    openFresh(c.x);
-    zk::StaticNode* d = c.find();
+    zk::StaticNode* d = openFresh(c);
     ASSERT_NE(d, nullptr);
     const int first = state(d)["status"].get<int>();
     const float restX = d->scaleX(), restY = d->scaleY();
@@ -207,7 +248,6 @@ TEST_F(DoorsTest, ClosedCubbyHidesItsItemsFromAFinger) {
 }
 
 TEST_F(DoorsTest, CubbyDropsAsATable) {
-  enum Lands { In, Refused };
   struct Case {
     const char* what;
     bool open;
@@ -244,21 +284,7 @@ TEST_F(DoorsTest, CubbyDropsAsATable) {
       node->_size = 0.2f;
       node->setScale(0.2f);
     }
-    // Asked straight: the drop point in the cubby.
-    const Vec2 world = c->convertToWorldSpace({k.px, 40});
-    node->setPosition(node->parent()->convertToNodeSpace(world) +
-                      (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
-    const zk::DropAnswer a = c->staticJudgeNode(node);
-    eng::engine().step();
-    if (k.lands == Refused) {
-      EXPECT_EQ(a, zk::DropAnswer::Refused);
-      EXPECT_NE(node->parent(), c);
-      continue;
-    }
-    EXPECT_EQ(a, zk::DropAnswer::Taken);
-    ASSERT_EQ(node->parent(), c);
-    EXPECT_TRUE(savedOn(node, c));
-    advance(0.5);
+    if (!offer(c, node, {k.px, 40}, k.lands)) continue;
     const Vec2 b = c->convertToNodeSpace(node->dropPoint());
     if (node->isItem()) {
       EXPECT_NEAR(b.x, c->contentSize().width / 2 - 5, 0.5);
@@ -328,7 +354,6 @@ TEST_F(DoorsTest, CageDoorBuiltOpenKeepsItsPlaceAcrossRebuilds) {
 }
 
 TEST_F(DoorsTest, CageDropsAsATable) {
-  enum Lands { In, Refused };
   struct Case {
     const char* what;
     bool open;
@@ -360,19 +385,7 @@ TEST_F(DoorsTest, CageDropsAsATable) {
     c->setRotation(0);
     auto* node = makeItem(k.kind, k.w, k.h, {400, 100});
     ASSERT_NE(node, nullptr);
-    const Vec2 world = c->convertToWorldSpace(k.p);
-    node->setPosition(node->parent()->convertToNodeSpace(world) +
-                      (node->position() - node->parent()->convertToNodeSpace(node->dropPoint())));
-    const zk::DropAnswer a = c->staticJudgeNode(node);
-    eng::engine().step();
-    if (k.lands == Refused) {
-      EXPECT_EQ(a, zk::DropAnswer::Refused);
-      EXPECT_NE(node->parent(), c);
-      continue;
-    }
-    EXPECT_EQ(a, zk::DropAnswer::Taken);
-    ASSERT_EQ(node->parent(), c);
-    advance(0.5);
+    if (!offer(c, node, k.p, k.lands)) continue;
     if (node->_categoryName == "d_tree_bird") {
       EXPECT_NEAR(node->position().x, 66.7f, 1e-3);
       EXPECT_NEAR(node->position().y, 24.2f, 1e-3);
@@ -483,7 +496,6 @@ TEST_F(DoorsTest, DrawerSlidesLockItsItemsFromTheTapAndAreNeverSaved) {
 }
 
 TEST_F(DoorsTest, DrawerDropsAsATable) {
-  enum Lands { In, Refused };
   struct Case {
     const char* what;
     const char* kind;
@@ -508,18 +520,7 @@ TEST_F(DoorsTest, DrawerDropsAsATable) {
     S_drawer* d = drawer(2);
     ASSERT_NE(d, nullptr);
     auto* node = makeItem(k.kind, k.w, k.h, {4000, 100});
-    standAt(node, d->convertToWorldSpace({k.px, 40}));
-    const zk::DropAnswer a = d->staticJudgeNode(node);
-    eng::engine().step();
-    if (k.lands == Refused) {
-      EXPECT_EQ(a, zk::DropAnswer::Refused);
-      EXPECT_NE(node->parent(), d);
-      continue;
-    }
-    EXPECT_EQ(a, zk::DropAnswer::Taken);
-    ASSERT_EQ(node->parent(), d);
-    EXPECT_TRUE(savedOn(node, d));
-    advance(0.5);
+    if (!offer(d, node, {k.px, 40}, k.lands)) continue;
     const Vec2 b = d->convertToNodeSpace(node->dropPoint());
     EXPECT_NEAR(b.x, 102 / 2 + 5, 0.5);
     EXPECT_NEAR(b.y, 45 - k.h / 2, 0.5);
@@ -595,7 +596,6 @@ TEST_F(DoorsTest, SlidingDoorChangesThePairOnTheTapAndSlidesWithABounce) {
 }
 
 TEST_F(DoorsTest, WardrobeDropsAsATable) {
-  enum Lands { In, Floor, Refused };
   struct Case {
     const char* what;
     const char* kind;
@@ -621,21 +621,7 @@ TEST_F(DoorsTest, WardrobeDropsAsATable) {
     S_cloth_cabinet* w = clothCabinet();
     ASSERT_NE(w, nullptr);
     auto* node = makeItem(k.kind, k.w, k.h, {1800, 100});
-    standAt(node, w->convertToWorldSpace(k.p));
-    const zk::DropAnswer a = w->staticJudgeNode(node);
-    eng::engine().step();
-    advance(0.5);
-    if (k.lands == Refused) {
-      EXPECT_EQ(a, zk::DropAnswer::Refused);
-      EXPECT_NE(node->parent(), w);
-      continue;
-    }
-    EXPECT_EQ(a, zk::DropAnswer::Taken);
-    if (k.lands == Floor) {
-      EXPECT_EQ(node->parent(), root());
-      continue;
-    }
-    ASSERT_EQ(node->parent(), w);
+    if (!offer(w, node, k.p, k.lands)) continue;
     const Vec2 b = w->convertToNodeSpace(node->dropPoint());
     EXPECT_NEAR(b.x, k.at.x, 0.5);
     EXPECT_NEAR(b.y, k.at.y, 0.5);
@@ -680,27 +666,9 @@ TEST_F(DoorsTest, WardrobeGlassesRemoteAndDoorDrops) {
 
 // Where each opener's status goes when the floor is left in the middle of its animation.
 TEST_F(DoorsTest, StatusWriteBackAcrossAFloorChangeAsATable) {
-  enum Written { AtOnce, OnLeaving, Never };
-  struct Case {
-    const char* what;
-    float x;
-    std::function<zk::StaticNode*()> find;
-    Written written;
-  };
-  const std::vector<Case> cases = {
-      {"cage door", kCageX, [] { return static_cast<zk::StaticNode*>(childOf<S_cage_door>(cage())); }, AtOnce},
-      {"straight curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain1()); }, AtOnce},
-      {"slanted curtain", kCurtainX, [] { return static_cast<zk::StaticNode*>(curtain2()); }, AtOnce},
-      {"cubby door", kKidBedX, [] { return static_cast<zk::StaticNode*>(childOf<S_cabinet_door>(cubby(1))); }, OnLeaving},
-      {"sliding door", kClothCabinetX, [] { return static_cast<zk::StaticNode*>(slidingDoor(true)); }, OnLeaving},
-      {"bed drawer", kKidBedX, [] { return static_cast<zk::StaticNode*>(drawer(2)); }, Never},
-      {"wardrobe drawer", kWardrobeX, [] { return static_cast<zk::StaticNode*>(drawer(1)); }, Never},
-      {"folding screen", kScreenX, [] { return static_cast<zk::StaticNode*>(screen()); }, Never},
-  };
-  for (const auto& c : cases) {
+  for (const Opener& c : openers()) {
     SCOPED_TRACE(c.what);
-    openFresh(c.x);
-    zk::StaticNode* d = c.find();
+    zk::StaticNode* d = openFresh(c);
     ASSERT_NE(d, nullptr);
     const int first = state(d)["status"].get<int>();
     const int other = first % 2 + 1;

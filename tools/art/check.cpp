@@ -2,8 +2,8 @@
 //
 //   lavira_art_check [--drawings] [--tour] [--list]
 //
-// It plays a tour of both floors (every character kind from the bar, the three popups, the board
-// game, the stairs to the other floor) and gathers the picture names from the manifests (pictures
+// It plays the tour of both floors (tools/tour: every character kind from the bar, the three
+// popups, the board game, the stairs to the other floor) and gathers the picture names from the manifests (pictures
 // and every frame of each frame folder), from the layout tables' picture parameters and from what
 // the asset cache was asked for during the tour.
 //   --drawings  every name has a drawing: res/<name> or res/<name .svg for .png>
@@ -11,41 +11,24 @@
 // Without either option both are checked. Prints what is wrong (with --list, every name and where
 // it came from) and exits 1 when anything is, else 0.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/filesystem.h"
-#include "program/app.h"
-#include "zk/services.h"
+#include "tour/tour.h"
 
 namespace fs = std::filesystem;
+namespace tour = lavira::tour;
 using nlohmann::json;
 
 namespace {
-
-// Floor 1 opens the three popups and sends a character up the stairs; floor 2 opens the board game.
-const char* const kTour1 =
-    "tap S_puzzle\nwait 1.2\ntap popup:close\nwait 1\n"
-    "tap S_cake_tray\nwait 1.2\ntap popup:close\nwait 1\n"
-    "tap S_drawBorad\nwait 1.2\ntap popup:close\nwait 1\n"
-    "drag bar:adult @1500,150\ndrag bar:child @1600,150\ndrag bar:baby @1700,150\n"
-    "drag bar:capsule @1800,150\ndrag bar:lvFather @1900,150\ndrag bar:lvMother @2000,150\nwait 0.5\n"
-    "drag role:child S_stairs\nwait 5\n";
-const char* const kTour2 =
-    "drag bar:adult @1500,150\ndrag bar:child @1600,150\ndrag bar:baby @1700,150\n"
-    "drag bar:capsule @1800,150\ndrag bar:lvFather @1900,150\ndrag bar:lvMother @2000,150\nwait 0.5\n"
-    "tap S_monopoly\nwait 1.5\n";
 
 std::string stripPrefix(std::string n) {
   for (const char* p : {"res/", "src/", "./"})
@@ -114,31 +97,11 @@ int main(int argc, char** argv) {
     }
   }
   if (!drawings && !tour) drawings = tour = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  const fs::path dir = fs::temp_directory_path() / ("lavira-art-check-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  // The house's notices go to a log: the report is what this tool prints.
-  const std::string log = (dir / "house.log").string();
-  FILE* saved = std::freopen(log.c_str(), "w", stderr);
+  const tour::Workdir work = tour::begin("lavira_art_check");
 
   Names names;
   std::set<std::string> placeholders;
-  eng::assets().reset();
-  int rc = 0;
-  const char* tours[] = {kTour1, kTour2};
-  for (int floor = 1; floor <= 2; ++floor) {
-    const fs::path script = dir / ("tour" + std::to_string(floor) + ".txt");
-    std::ofstream(script) << tours[floor - 1];
-    zk::resetServices();
-    int r = lavira::runProgram({"--headless", "--seed", "3", "--reset", "--floor", std::to_string(floor), "--data-dir",
-                                (dir / "data").string(), "--script", script.string()});
-    if (r != 0) {
-      std::printf("the tour of floor %d ended with status %d (notices in %s)\n", floor, r, log.c_str());
-      rc = 1;
-    }
+  int rc = tour::play(work, {}, "", [&](int floor) {
     // A tour that built nothing would check nothing: the floor's own backdrop must have been asked for.
     const std::string backdrop = floor == 1 ? "floor1/background/1.png" : "floor2/background/screen1/sky.png";
     bool sawFloor = false;
@@ -146,14 +109,11 @@ int main(int argc, char** argv) {
       names.add(n, "tour of floor " + std::to_string(floor));
       sawFloor = sawFloor || stripPrefix(n) == backdrop;
     }
-    if (!sawFloor) {
-      std::printf("the tour of floor %d never asked for %s: no house was built\n", floor, backdrop.c_str());
-      rc = 1;
-    }
+    if (!sawFloor) std::printf("the tour of floor %d never asked for %s: no house was built\n", floor, backdrop.c_str());
     for (auto& n : eng::assets().placeholdersMade())
       if (isArt(stripPrefix(n))) placeholders.insert(stripPrefix(n));
-  }
-  (void)saved;
+    return sawFloor;
+  });
 
   const fs::path root = eng::files().root();
   const fs::path res = root / "res";
@@ -182,6 +142,6 @@ int main(int argc, char** argv) {
     std::printf("%zu placeholders made on the tour\n", placeholders.size());
     if (!placeholders.empty()) rc = 1;
   }
-  fs::remove_all(dir);
+  fs::remove_all(work.dir);
   return rc;
 }

@@ -16,74 +16,61 @@ namespace {
 constexpr double kSteps[3] = {0.4, 0.15, 0.15};
 
 S_curtain::Look straight() {
-  S_curtain::Look l;
-  l.kind = "S_curtain1";
-  l.category = "s_curtain1";
-  l.picture = "floor2/static/curtain/1.png";
-  l.ring = "floor2/static/curtain/2.png";
-  l.anchor = {1, 1};
-  l.rings = 7;
-  l.shutPlace = [](int i) { return eng::Vec2{3206.6f + 38.8f * static_cast<float>(i - 1), 578}; };
-  l.openPlace = [sp = l.shutPlace](int i) { return sp(i) + eng::Vec2{28.f * static_cast<float>(7 - i) + 6, 0}; };
-  l.shutScaleX = 1.1f;
-  l.openScaleX = 0.3f;
-  l.openSkewY = 0;
-  l.openMove = [](int step, int k) {
-    const float f = static_cast<float>(k);
-    const std::array<eng::Vec2, 3> m = {eng::Vec2{30 * f + 6, 0}, {-4 * f, 0}, {2 * f, 0}};
-    return m[static_cast<size_t>(step)];
+  const auto shut = [](int i) { return eng::Vec2{3206.6f + 38.8f * static_cast<float>(i - 1), 578}; };
+  return {
+      .kind = "S_curtain1",
+      .category = "s_curtain1",
+      .picture = "floor2/static/curtain/1.png",
+      .ring = "floor2/static/curtain/2.png",
+      .anchor = {1, 1},
+      .rings = 7,
+      .shutPlace = shut,
+      .openPlace = [shut](int i) { return shut(i) + eng::Vec2{28.f * static_cast<float>(7 - i) + 6, 0}; },
+      .shutScaleX = 1.1f,
+      .openScaleX = 0.3f,
+      .openSkewY = 0,
+      .openMove =
+          [](int step, int k) {
+            const float f = static_cast<float>(k);
+            const std::array<eng::Vec2, 3> m = {eng::Vec2{30 * f + 6, 0}, {-4 * f, 0}, {2 * f, 0}};
+            return m[static_cast<size_t>(step)];
+          },
+      .openScale = {0.2f, 0.33f, 0.3f},
+      .openSkew = {0, 0, 0},
   };
-  l.shutMove = [](int step, int k) {
-    const float f = static_cast<float>(k);
-    const std::array<eng::Vec2, 3> m = {eng::Vec2{-30 * f - 6, 0}, {4 * f, 0}, {-2 * f, 0}};
-    return m[static_cast<size_t>(step)];
-  };
-  const float os[3] = {0.2f, 0.33f, 0.3f}, ss[3] = {1.2f, 1.07f, 1.1f};
-  for (int i = 0; i < 3; ++i) {
-    l.openScale[i] = os[i];
-    l.openSkew[i] = 0;
-    l.shutScale[i] = ss[i];
-  }
-  return l;
 }
 
 S_curtain::Look slanted() {
-  S_curtain::Look l;
-  l.kind = "S_curtain2";
-  l.category = "s_curtain2";
-  l.picture = "floor2/static/curtain/3.png";
-  l.ring = "floor2/static/curtain/4.png";
-  l.anchor = {0, 1};
-  l.rings = 4;
-  l.shutPlace = [](int i) {
-    const float n = static_cast<float>(i - 1);
-    return eng::Vec2{3199.4f - 17.8f * n, 591.6f + 19.8f * n};
+  return {
+      .kind = "S_curtain2",
+      .category = "s_curtain2",
+      .picture = "floor2/static/curtain/3.png",
+      .ring = "floor2/static/curtain/4.png",
+      .anchor = {0, 1},
+      .rings = 4,
+      .shutPlace =
+          [](int i) {
+            const float n = static_cast<float>(i - 1);
+            return eng::Vec2{3199.4f - 17.8f * n, 591.6f + 19.8f * n};
+          },
+      .openPlace =
+          [](int i) {
+            static constexpr std::array<eng::Vec2, 4> open = {
+                eng::Vec2{3169.4f, 623.6f}, {3163.6f, 632.4f}, {3157.8f, 641.2f}, {3152, 650}};
+            return open[static_cast<size_t>(i - 1)];
+          },
+      .shutScaleX = 1.1f,
+      .openScaleX = 0.4f,
+      .openSkewY = 40,
+      .openMove =
+          [](int step, int k) {
+            const float f = static_cast<float>(k);
+            const std::array<eng::Vec2, 3> m = {eng::Vec2{-13 * f + 6, 11 * f}, {2 * f, -2}, {-f, 1}};
+            return m[static_cast<size_t>(step)];
+          },
+      .openScale = {0.3f, 0.43f, 0.4f},
+      .openSkew = {40, 35, 40},
   };
-  l.openPlace = [](int i) {
-    static constexpr std::array<eng::Vec2, 4> open = {
-        eng::Vec2{3169.4f, 623.6f}, {3163.6f, 632.4f}, {3157.8f, 641.2f}, {3152, 650}};
-    return open[static_cast<size_t>(i - 1)];
-  };
-  l.shutScaleX = 1.1f;
-  l.openScaleX = 0.4f;
-  l.openSkewY = 40;
-  l.openMove = [](int step, int k) {
-    const float f = static_cast<float>(k);
-    const std::array<eng::Vec2, 3> m = {eng::Vec2{-13 * f + 6, 11 * f}, {2 * f, -2}, {-f, 1}};
-    return m[static_cast<size_t>(step)];
-  };
-  l.shutMove = [](int step, int k) {
-    const float f = static_cast<float>(k);
-    const std::array<eng::Vec2, 3> m = {eng::Vec2{13 * f - 6, -11 * f}, {-2 * f, 2}, {f, -1}};
-    return m[static_cast<size_t>(step)];
-  };
-  const float os[3] = {0.3f, 0.43f, 0.4f}, ok[3] = {40, 35, 40}, ss[3] = {1.2f, 1.07f, 1.1f};
-  for (int i = 0; i < 3; ++i) {
-    l.openScale[i] = os[i];
-    l.openSkew[i] = ok[i];
-    l.shutScale[i] = ss[i];
-  }
-  return l;
 }
 }  // namespace
 
@@ -159,25 +146,24 @@ void S_curtain::closeEvent() { animate(false); }
 void S_curtain::animate(bool open) {
   _canTouch = false;
   zk::soundEffect.playEffect(open ? kOpenSound : kShutSound);
+  const auto ease = [open](int s) { return open || s == 0 ? "sineout" : "sineinout"; };
   for (auto& r : _ringList) {
     const int k = look_.rings - r._id;
     std::vector<eng::Step> steps;
     for (int s = 0; s < 3; ++s) {
-      const eng::Vec2 by = open ? look_.openMove(s, k) : look_.shutMove(s, k);
-      const char* ease = open || s == 0 ? "sineout" : "sineinout";
-      steps.push_back({"easing", ease, eng::Step{"moveBy", kSteps[s], by}});
+      const eng::Vec2 by = look_.openMove(s, k);
+      steps.push_back({"easing", ease(s), eng::Step{"moveBy", kSteps[s], open ? by : -by}});
     }
     r.sprite->line(steps);
   }
   std::vector<eng::Step> steps;
   const bool leans = look_.openSkewY != 0;
   for (int s = 0; s < 3; ++s) {
-    const double sx = open ? look_.openScale[s] : look_.shutScale[s];
-    const char* ease = open || s == 0 ? "sineout" : "sineinout";
-    eng::Step scale{"easing", ease, eng::Step{"scaleTo", kSteps[s], sx, 1.0}};
-    const bool skews = leans && (open || s == 0);
-    if (skews) {
-      const double sk = open ? look_.openSkew[s] : 0.0;
+    const size_t i = static_cast<size_t>(s);
+    const double sx = open ? look_.openScale[i] : kShutScale[i];
+    eng::Step scale{"easing", ease(s), eng::Step{"scaleTo", kSteps[s], sx, 1.0}};
+    if (leans && (open || s == 0)) {
+      const double sk = open ? look_.openSkew[i] : 0.0;
       steps.push_back({"union", {scale, {"skewTo", kSteps[s], 0.0, sk}}});
     } else {
       steps.push_back(scale);

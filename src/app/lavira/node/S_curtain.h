@@ -5,6 +5,7 @@
 // Decorations: they take no drops and hold nothing.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -31,10 +32,13 @@ class S_curtain : public zk::StaticNode {
     int rings;
     std::function<eng::Vec2(int i)> shutPlace, openPlace;  // ring i from 1, floor units
     float shutScaleX, openScaleX, openSkewY;
-    // Ring offsets and the curtain's (scale x, skew y) of the three steps of each animation.
-    std::function<eng::Vec2(int step, int k)> openMove, shutMove;
-    float openScale[3], openSkew[3], shutScale[3];
+    // The three steps of drawing open: ring k from the rail's end moves by openMove(step, k) while
+    // the curtain goes to (openScale, openSkew). Drawing shut moves the rings back by the same.
+    std::function<eng::Vec2(int step, int k)> openMove;
+    std::array<float, 3> openScale, openSkew;
   };
+  // The curtain's scale x at the end of each step of drawing shut, the same for both.
+  static constexpr std::array<float, 3> kShutScale = {1.2f, 1.07f, 1.1f};
 
   S_curtain(zk::EntryPtr info, Look look);
 
