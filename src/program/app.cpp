@@ -128,6 +128,7 @@ int loop(Run& run, Screen& screen) {
   double owed = 0;
   bool quit = false;
   int status = 0;
+  size_t skipsShown = 0;
   while (!quit) {
     if (window) {
       SDL_Event e;
@@ -154,6 +155,8 @@ int loop(Run& run, Screen& screen) {
     do {
       if (session) {
         bool more = session->update();
+        for (; skipsShown < session->skipped().size(); ++skipsShown)
+          std::fprintf(stderr, "lavira: %s (skipped)\n", session->skipped()[skipsShown].c_str());
         if (!session->error().empty()) {
           std::fprintf(stderr, "lavira: %s\n", session->error().c_str());
           status = 1;

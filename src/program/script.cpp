@@ -150,6 +150,14 @@ ScriptParse parseScript(const std::string& text, const std::string& path) {
     std::vector<std::string> w;
     for (std::string s; ws >> s;) w.push_back(s);
     if (w.empty()) continue;
+    ScriptCommand c;
+    c.line = n;
+    if (w[0] == "try") {
+      w.erase(w.begin());
+      if (w.empty()) return fail(n, "try needs a command after it: try tap S_tv");
+      if (w[0] == "try") return fail(n, "try is written once, before the command");
+      c.skippable = true;
+    }
     std::string why;
     // The reason a position could not be read, else the command's own usage.
     auto usage = [&](const std::string& msg) { return fail(n, why.empty() ? msg : why); };
@@ -162,8 +170,6 @@ ScriptParse parseScript(const std::string& text, const std::string& path) {
       else return true;
       return false;
     };
-    ScriptCommand c;
-    c.line = n;
     size_t i = 1;
     const std::string& verb = w[0];
     const bool touches = verb == "tap" || verb == "drag" || verb == "press";

@@ -1,6 +1,8 @@
 // Scripted sessions: one command a line; a word starting with '#' starts a comment.
 //   tap P            drag P1 P2 [SECONDS]     wait SECONDS     shot FILE     dump FILE
 //   press P          move P [SECONDS]         release
+// "try COMMAND": when the command cannot be played (a selector names what has gone) it is
+// skipped and the script goes on; without it the run ends there.
 // A position P is two numbers (screen points, y down) or one selector word that the running
 // scene resolves (program/selectors.h). Every number is finite; a held finger (press) is
 // released before the script ends and before another tap, drag or press. docs/scripts.md.
@@ -42,6 +44,7 @@ struct ScriptCommand {
   ScriptPos from, to;  // Move: `to` only
   double seconds = 0;
   std::string file;
+  bool skippable = false;  // written "try ..."
 };
 
 struct Script {

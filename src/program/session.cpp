@@ -22,22 +22,35 @@ Session::Session(Script script, Resolver resolver, FileAction shot, FileAction d
       dump_(std::move(dump)),
       ready_(std::move(ready)) {}
 
+void Session::liftFinger() {
+  // What it held is dropped as a cancelled touch drops it.
+  if (pressed_) eng::touches().cancelled(kScriptFinger);
+  pressed_ = false;
+}
+
 bool Session::fail(const ScriptCommand& c, const std::string& message) {
   error_ = script_.path + ":" + std::to_string(c.line) + ": " + message;
   next_ = script_.commands.size();
   busy_ = false;
-  // A failed run leaves no finger down.
-  if (pressed_) eng::touches().cancelled(kScriptFinger);
-  pressed_ = false;
+  liftFinger();
   return false;
 }
 
-bool Session::resolve(const ScriptCommand& c, std::vector<TouchEnd>& ends, bool mayScroll) {
-  std::string why = "no scene to resolve positions in";
-  if (resolver_) why = resolver_(ends, mayScroll);
-  if (why.empty()) return true;
-  fail(c, why);
-  return false;
+bool Session::cannotPlay(const ScriptCommand& c, const std::string& message) {
+  if (!c.skippable) return fail(c, message);
+  skipped_.push_back(script_.path + ":" + std::to_string(c.line) + ": " + message);
+  // A press that is skipped, or a move that cannot go on (the finger is lifted, as a failed run
+  // lifts it), leaves no finger down; that finger's moves and release cannot be played then.
+  using K = ScriptCommand::Kind;
+  if (c.kind == K::Press || (c.kind == K::Move && pressed_)) {
+    liftedAt_ = c.line;
+    liftFinger();
+  }
+  return true;
+}
+
+std::string Session::resolve(std::vector<TouchEnd>& ends, bool mayScroll) {
+  return resolver_ ? resolver_(ends, mayScroll) : "no scene to resolve positions in";
 }
 
 bool Session::update() {
@@ -81,14 +94,24 @@ bool Session::update() {
       elapsed_ = 0;
       busy_ = true;
     };
+    // The finger a skipped command lifted is not there for its moves and release.
+    if ((c.kind == K::Move || c.kind == K::Release) && !pressed_ && liftedAt_) {
+      if (!cannotPlay(c, "the finger was lifted when line " + std::to_string(liftedAt_) + " was skipped")) return false;
+      if (c.kind == K::Release) liftedAt_ = 0;
+      continue;
+    }
     switch (c.kind) {
       case K::Tap:
       case K::Press: {
         std::vector<TouchEnd> ends{{&c.from, true, {}}};
-        if (!resolve(c, ends, true)) return false;
+        if (std::string why = resolve(ends, true); !why.empty()) {
+          if (!cannotPlay(c, why)) return false;
+          break;
+        }
         eng::touches().began(kScriptFinger, ends[0].world);
         if (c.kind == K::Press) {
           pressed_ = true;
+          liftedAt_ = 0;
           finger_ = ends[0].world;
           break;
         }
@@ -97,7 +120,10 @@ bool Session::update() {
       }
       case K::Drag: {
         std::vector<TouchEnd> ends{{&c.from, true, {}}, {&c.to, false, {}}};
-        if (!resolve(c, ends, true)) return false;
+        if (std::string why = resolve(ends, true); !why.empty()) {
+          if (!cannotPlay(c, why)) return false;
+          break;
+        }
         start(ends[0].world, ends[1].world);
         eng::touches().began(kScriptFinger, ends[0].world);
         return true;
@@ -105,7 +131,10 @@ bool Session::update() {
       case K::Move: {
         // The held finger pins the floor: nothing scrolls under it.
         std::vector<TouchEnd> ends{{&c.to, false, {}}};
-        if (!resolve(c, ends, false)) return false;
+        if (std::string why = resolve(ends, false); !why.empty()) {
+          if (!cannotPlay(c, why)) return false;
+          break;
+        }
         start(finger_, ends[0].world);
         return true;
       }
@@ -118,10 +147,10 @@ bool Session::update() {
         start({}, {});
         return true;
       case K::Shot:
-        if (shot_ && !shot_(c.file, &err)) return fail(c, "cannot write " + c.file + ": " + err);
+        if (shot_ && !shot_(c.file, &err) && !cannotPlay(c, "cannot write " + c.file + ": " + err)) return false;
         break;
       case K::Dump:
-        if (dump_ && !dump_(c.file, &err)) return fail(c, "cannot write " + c.file + ": " + err);
+        if (dump_ && !dump_(c.file, &err) && !cannotPlay(c, "cannot write " + c.file + ": " + err)) return false;
         break;
     }
   }

@@ -37,11 +37,19 @@ class Session {
   bool done() const { return next_ >= script_.commands.size() && !busy_; }
   // The first error ("FILE:LINE: message"); the session stops at it.
   const std::string& error() const { return error_; }
+  // The `try` commands that could not be played, in order ("FILE:LINE: message"); the session
+  // went on past each.
+  const std::vector<std::string>& skipped() const { return skipped_; }
 
  private:
+  // Ends the session with its error.
   bool fail(const ScriptCommand& c, const std::string& message);
-  // Resolves the command's ends into `out`; false (the session failed) when it cannot.
-  bool resolve(const ScriptCommand& c, std::vector<TouchEnd>& ends, bool mayScroll);
+  // A command that cannot be played: skipped when written `try`, else the session fails. No
+  // finger stays down either way. True when the session goes on.
+  bool cannotPlay(const ScriptCommand& c, const std::string& message);
+  // Finds the world points of the ends: "" when found, else why not.
+  std::string resolve(std::vector<TouchEnd>& ends, bool mayScroll);
+  void liftFinger();
 
   Script script_;
   Resolver resolver_;
@@ -58,7 +66,11 @@ class Session {
   // The finger held by press, where it is now.
   bool pressed_ = false;
   eng::Vec2 finger_;
+  // Line of the skipped command that lifted (or never put down) the pressed finger; its moves
+  // and release cannot be played. 0 for none.
+  int liftedAt_ = 0;
   std::string error_;
+  std::vector<std::string> skipped_;
 };
 
 // Screen points (y down, design units) to world points.

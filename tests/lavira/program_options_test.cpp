@@ -86,6 +86,21 @@ TEST(ProgramScript, ParsesCommandsAndComments) {
   EXPECT_EQ(cs[9].to.point, std::make_pair(5.f, 6.f));
   EXPECT_DOUBLE_EQ(cs[9].seconds, 2);
   EXPECT_EQ(cs[10].kind, ScriptCommand::Kind::Release);
+  for (auto& c : cs) EXPECT_FALSE(c.skippable) << c.line;
+}
+
+TEST(ProgramScript, TryMarksACommandThatMayBeSkipped) {
+  auto r = parseScript("try drag S_tv#2 @100,200 0.3\ntry press 1 2\ntry release\ntry wait 1 # comment\n", "s.txt");
+  ASSERT_EQ(r.error, "");
+  auto& cs = r.script.commands;
+  ASSERT_EQ(cs.size(), 4u);
+  EXPECT_EQ(cs[0].kind, ScriptCommand::Kind::Drag);
+  EXPECT_EQ(cs[0].from.selector->text, "S_tv#2");
+  EXPECT_DOUBLE_EQ(cs[0].seconds, 0.3);
+  EXPECT_EQ(cs[1].kind, ScriptCommand::Kind::Press);
+  EXPECT_EQ(cs[2].kind, ScriptCommand::Kind::Release);
+  EXPECT_DOUBLE_EQ(cs[3].seconds, 1);
+  for (auto& c : cs) EXPECT_TRUE(c.skippable) << c.line;
 }
 
 TEST(ProgramScript, BadLinesNameFileAndLine) {
@@ -120,6 +135,13 @@ TEST(ProgramScript, BadLinesNameFileAndLine) {
            {"press 1 2\nmove 3 4\nrelease\nrelease\n", "s:4: release needs a finger held by press"},
            {"wait 1\npress 1 2\nmove 3 4\n", "s:2: the finger pressed here is never released"},
            {"press 1 2\nmove 3 4 nan\nrelease\n", "s:2: seconds must be a finite number"},
+           // "try" before a command: the command is checked as it stands, the finger too.
+           {"wait 1\ntry\n", "s:2: try needs a command after it: try tap S_tv"},
+           {"try try tap 1 2\n", "s:1: try is written once, before the command"},
+           {"try fly 1 2\n", "s:1: unknown command 'fly'"},
+           {"try tap 1\n", "s:1: tap needs a position: tap X Y"},
+           {"try press 1 2\n", "s:1: the finger pressed here is never released"},
+           {"try release\n", "s:1: release needs a finger held by press"},
        }) {
     EXPECT_EQ(parseScript(c.text, "s").error, c.error) << c.text;
   }

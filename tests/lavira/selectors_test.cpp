@@ -32,6 +32,7 @@ class ScriptedTest : public FloorChangeTest {
     lavira::Session session(parsed.script, lavira::resolveTouchEnds, nullptr, dump, lavira::houseTakesTouches);
     for (int i = 0; i < 60 * 60; ++i) {
       const bool more = session.update();
+      skipped = session.skipped();
       if (!session.error().empty()) return session.error();
       if (!more && session.done()) return "";
       eng::engine().step();
@@ -59,6 +60,7 @@ class ScriptedTest : public FloorChangeTest {
   }
 
   std::map<std::string, nlohmann::json> dumps;
+  std::vector<std::string> skipped;  // the last play's skipped commands
 };
 
 // --- Selectors on both floors ------------------------------------------------------------------
@@ -70,6 +72,7 @@ struct SelectorCase {
   int moved;          // tag of the item that must have moved; 0 for none
   float toX;          // where its box's middle ends up (floor units)
   std::string error;  // the run's error, "" for none
+  std::vector<std::string> skipped;  // the `try` commands skipped
 };
 
 class Selectors : public ScriptedTest, public ::testing::WithParamInterface<SelectorCase> {};
@@ -102,6 +105,7 @@ TEST_P(Selectors, ReachTheNamedObjectOrFailWithTheLine) {
   for (int tag = 91; tag <= 96; ++tag) before[tag] = itemOf(scene0, tag)["box"];
 
   EXPECT_EQ(play(c.script), c.error);
+  EXPECT_EQ(skipped, c.skipped);
 
   const nlohmann::json scene = lavira::sceneDump();
   for (int tag = 91; tag <= 96; ++tag) {
@@ -119,8 +123,9 @@ TEST_P(Selectors, ReachTheNamedObjectOrFailWithTheLine) {
 std::vector<SelectorCase> selectorCases() {
   std::vector<SelectorCase> out;
   for (int f : {1, 2}) {
-    auto add = [&](const char* name, std::string script, int moved, float toX, std::string error) {
-      out.push_back({name, f, std::move(script), moved, toX, std::move(error)});
+    auto add = [&](const char* name, std::string script, int moved, float toX, std::string error,
+                   std::vector<std::string> skipped = {}) {
+      out.push_back({name, f, std::move(script), moved, toX, std::move(error), std::move(skipped)});
     };
     add("covered", "drag D_toy#91 @1050,300\nwait 0.5\n", 91, 1050, "");
     add("coverOnTop", "drag D_toy#92 @1050,300\nwait 0.5\n", 92, 1050, "");
@@ -137,6 +142,24 @@ std::vector<SelectorCase> selectorCases() {
     add("heldFingerDoesNotScroll", "press D_toy#91\nmove @3000,300\nrelease\n", 91, 900,
         "s:2: @3000,300: nothing of it can be touched (off the screen; the floor does not scroll while a finger is held)");
     add("pressMoveRelease", "press D_toy#91\nwait 0.5\nmove @1050,300\nmove @1100,300 0.2\nrelease\nwait 0.5\n", 91, 1100, "");
+    // "try": what cannot be played is skipped and the script goes on; the rest plays as usual.
+    add("skippedThenPlayed", "try drag D_toy#97 @1000,300\ntry tap D_toy#95\ndrag D_toy#91 @1050,300\nwait 0.5\n", 91,
+        1050, "",
+        {"s:1: D_toy#97: names nothing on this floor",
+         "s:2: D_toy#95: nothing of it can be touched (covered by what lies over it)"});
+    add("skippedFarApart", "wait 0.1\ntry drag D_toy#91 @3000,300\ntry drag D_toy#92 @1050,300\nwait 0.5\n", 92, 1050,
+        "", {"s:2: the two ends cannot be on the screen together: D_toy#91 and @3000,300"});
+    // A skipped move lifts the held finger as a failed run does; that finger's later moves and
+    // release are skipped, or end the run when not written "try".
+    add("skippedMoveLiftsTheFinger", "press D_toy#91\ntry move @3000,300\ntry move @1100,300\ntry release\nwait 0.5\n",
+        91, 900, "",
+        {"s:2: @3000,300: nothing of it can be touched (off the screen; the floor does not scroll while a finger is held)",
+         "s:3: the finger was lifted when line 2 was skipped", "s:4: the finger was lifted when line 2 was skipped"});
+    add("skippedPressThenPlainMove", "try press D_toy#95\nmove @1000,300\nrelease\n", 0, 0,
+        "s:2: the finger was lifted when line 1 was skipped",
+        {"s:1: D_toy#95: nothing of it can be touched (covered by what lies over it)"});
+    add("pressAfterASkippedOne", "try press D_toy#97\ntry release\npress D_toy#92\nmove @1100,300\nrelease\nwait 0.5\n",
+        92, 1100, "", {"s:1: D_toy#97: names nothing on this floor", "s:2: the finger was lifted when line 1 was skipped"});
   }
   return out;
 }
@@ -145,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(BothFloors, Selectors, ::testing::ValuesIn(selectorCase
                          [](const auto& param) {
                            return std::string(param.param.name) + "Floor" + std::to_string(param.param.floor);
                          });
+
+// Skipped commands leave the house as they found it: the floor scrolled back where it was while
+// their ends were looked for, nothing moved, no finger down.
+TEST_F(ScriptedTest, SkippedCommandsLeaveTheHouseAsTheyFoundIt) {
+  item(2, 91, {900, 300}, 5001);
+  item(2, 96, {3000, 300}, 5006);
+  openAt(2, 1000);
+  ASSERT_EQ(play("wait 0.5\n"), "");
+  const float scroll = main()->_bg->position().x;
+  const nlohmann::json before = lavira::sceneDump();
+  ASSERT_EQ(play("try drag D_toy#91 @3000,300\ntry tap D_toy#97\ntry tap popup:close\n"), "");
+  EXPECT_EQ(skipped.size(), 3u);
+  EXPECT_EQ(main()->_bg->position().x, scroll);
+  EXPECT_EQ(lavira::sceneDump(), before);
+  EXPECT_TRUE(lavira::houseTakesTouches());
+}
 
 // A character behind a fixed object is taken by what shows of it.
 TEST_F(ScriptedTest, ACharacterBehindAnObjectIsTakenWhereItShows) {
