@@ -1,14 +1,18 @@
 #include "engine/render_texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/soft_renderer.h"
 
 namespace eng {
 
-RenderTexture::RenderTexture(int width, int height)
-    : texture_(Image::create(std::max(1, width), std::max(1, height))),
-      renderer_(std::make_unique<SoftRenderer>(texture_)) {
+RenderTexture::RenderTexture(int width, int height, float pixelsPerPoint)
+    : texture_(Image::create(std::max(1, width), std::max(1, height))) {
+  texture_->setScale(pixelsPerPoint);
+  renderer_ = std::make_unique<SoftRenderer>(texture_);
+  const Size points = texture_->pointSize();
+  renderer_->setView({0, 0, points.width, points.height});
   setImage(texture_);
 }
 
@@ -16,6 +20,11 @@ RenderTexture::~RenderTexture() = default;
 
 RenderTexture::Ptr RenderTexture::create(int width, int height) {
   return std::make_shared<RenderTexture>(width, height);
+}
+
+RenderTexture::Ptr RenderTexture::create(Size points, float pixelsPerPoint) {
+  const float k = pixelsPerPoint > 0 && std::isfinite(pixelsPerPoint) ? pixelsPerPoint : 1.0f;
+  return std::make_shared<RenderTexture>(static_cast<int>(points.width * k), static_cast<int>(points.height * k), k);
 }
 
 void RenderTexture::begin() {

@@ -1,5 +1,6 @@
 // A picture that nodes are drawn into (drawing boards, photos), drawable as a sprite. Texture
-// coordinates are pixels, y up from the bottom-left corner: a node visited into the texture is
+// coordinates are points, y up from the bottom-left corner (one pixel a point unless made for a
+// denser screen, when the picture has that many more pixels each way): a node visited into the texture is
 // drawn with its own transform only, as if the texture were its parent (its real parent, if it
 // has one, is ignored). Between begin() and end() visits are recorded; end() rasterizes them
 // on the CPU. A visit outside begin/end is a begin, visit and end of its own.
@@ -18,10 +19,13 @@ class RenderTexture : public Sprite {
  public:
   using Ptr = std::shared_ptr<RenderTexture>;
 
-  RenderTexture(int width, int height);
+  RenderTexture(int width, int height, float pixelsPerPoint = 1);
   ~RenderTexture() override;
   // Transparent, width x height pixels (at least 1 each).
   static Ptr create(int width, int height);
+  // Transparent, `points` in size with `pixelsPerPoint` pixels a point each way (the content
+  // scale): visits are drawn at that density, the sprite keeps the points.
+  static Ptr create(Size points, float pixelsPerPoint);
 
   void begin();
   void end();

@@ -108,18 +108,25 @@ void TiledSprite::draw(Renderer& renderer, const Affine& world, const Tint& tint
   const PixelRect& src = sourceRect();
   Size s = contentSize();
   if (!img || src.empty() || s.width <= 0 || s.height <= 0) return;
+  // Tiles are laid out in points: a picture made for a denser screen covers the same area.
+  const float k = img->scale();
   const int pw = src.width, ph = src.height;
+  const float cw = float(pw) / k, ch = float(ph) / k;
   // A tiny tile over a large area would mean thousands of quads; none of the house's floors
   // comes close, so the area is simply capped.
-  if ((s.width / pw) * (s.height / ph) > 20000.0f) return;
-  const int ox = posMod(int(std::lround(tileOrigin().x)), pw), oy = posMod(int(std::lround(tileOrigin().y)), ph);
+  if ((s.width / cw) * (s.height / ch) > 20000.0f) return;
+  const int ox = posMod(int(std::lround(tileOrigin().x * k)), pw), oy = posMod(int(std::lround(tileOrigin().y * k)), ph);
   // Cells in picture orientation: X rightwards from the left edge, Y downwards from the top.
-  for (float y = float(-oy); y < s.height; y += float(ph)) {
-    float cy0 = std::max(y, 0.0f), cy1 = std::min(y + float(ph), s.height);
-    for (float x = float(-ox); x < s.width; x += float(pw)) {
-      float cx0 = std::max(x, 0.0f), cx1 = std::min(x + float(pw), s.width);
-      int sx = int(cx0 - x), sy = int(cy0 - y);
-      int sw = std::max(1, int(std::ceil(cx1 - x)) - sx), sh = std::max(1, int(std::ceil(cy1 - y)) - sy);
+  for (int j = 0;; ++j) {
+    const float y = (float(j * ph) - float(oy)) / k;
+    if (y >= s.height) break;
+    float cy0 = std::max(y, 0.0f), cy1 = std::min(y + ch, s.height);
+    for (int i = 0;; ++i) {
+      const float x = (float(i * pw) - float(ox)) / k;
+      if (x >= s.width) break;
+      float cx0 = std::max(x, 0.0f), cx1 = std::min(x + cw, s.width);
+      int sx = int((cx0 - x) * k), sy = int((cy0 - y) * k);
+      int sw = std::max(1, int(std::ceil((cx1 - x) * k)) - sx), sh = std::max(1, int(std::ceil((cy1 - y) * k)) - sy);
       Rect dst{cx0, s.height - cy1, cx1 - cx0, cy1 - cy0};
       if (flipX()) dst.origin.x = s.width - dst.maxX();
       if (flipY()) dst.origin.y = s.height - dst.maxY();
@@ -133,11 +140,12 @@ uint8_t TiledSprite::alphaAtLocal(Vec2 p) const {
   const PixelRect& src = sourceRect();
   Size s = contentSize();
   if (!img || src.empty() || !(p.x >= 0 && p.y >= 0 && p.x < s.width && p.y < s.height)) return 0;
+  const float k = img->scale();
   float x = flipX() ? s.width - p.x : p.x;
   float y = flipY() ? p.y : s.height - p.y;
-  int ox = int(std::lround(tileOrigin().x)), oy = int(std::lround(tileOrigin().y));
-  int px = src.x + posMod(int(std::floor(x)) + ox, src.width);
-  int py = src.y + posMod(int(std::floor(y)) + oy, src.height);
+  int ox = int(std::lround(tileOrigin().x * k)), oy = int(std::lround(tileOrigin().y * k));
+  int px = src.x + posMod(int(std::floor(x * k)) + ox, src.width);
+  int py = src.y + posMod(int(std::floor(y * k)) + oy, src.height);
   return img->alphaAt(px, py);
 }
 

@@ -52,9 +52,10 @@ class Sprite : public Node {
   BlendMode blend_ = BlendMode::Normal;
 };
 
-// One picture repeated over the content size. The tile origin is the picture pixel shown at
-// the node's top-left corner (x rightwards, y downwards, in whole pixels, wrapping), the way a
-// repeating texture rectangle would place it.
+// One picture repeated over the content size, a tile being the picture's size in points (a
+// picture made for a denser screen tiles the same area, sharper). The tile origin is the picture
+// point shown at the node's top-left corner (x rightwards, y downwards, to the nearest picture
+// pixel, wrapping), the way a repeating texture rectangle would place it.
 class TiledSprite : public Sprite {
  public:
   using Ptr = std::shared_ptr<TiledSprite>;

@@ -340,6 +340,39 @@ TEST_F(RenderTest, TiledSpriteRepeatsFromItsTileOrigin) {
   EXPECT_TRUE(t->isTransparentAt({10.5f, 2}));
 }
 
+// A tile made for a denser screen covers the same points as one at a pixel a point, and shows
+// every one of its pixels when drawn at its density.
+TEST_F(RenderTest, TiledSpriteTilesInPointsAtEveryContentScale) {
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE(k);
+    // A 4 x 2 point tile of 4k x 2k pixels, every pixel its own colour; column 0 clear.
+    const int tw = 4 * k, th = 2 * k;
+    auto tile = Image::create(tw, th);
+    for (int y = 0; y < th; ++y)
+      for (int x = 1; x < tw; ++x) tile->setPixel(x, y, {uint8_t(20 * x), uint8_t(40 * y), 100, 255});
+    tile->setScale(float(k));
+    auto t = TiledSprite::create(tile, {10, 4}, {1, 0});
+    t->setAnchorPoint({0, 0});
+    root->addChild(t);
+    EXPECT_EQ(t->contentSize(), Size(10, 4));
+    auto img = renderToImage(*root, {0, 0, 10, 4}, {float(10 * k), float(4 * k)}, kBlack);
+    // Canvas pixel (x, y) from the top-left shows tile pixel (x + k, y), wrapping.
+    for (int y = 0; y < 4 * k; ++y)
+      for (int x = 0; x < 10 * k; ++x) {
+        const int px = (x + k) % tw, py = y % th;
+        const Color4B want = px == 0 ? kBlack : tile->pixel(px, py);
+        ASSERT_TRUE(near(img->pixel(x, y), want)) << x << "," << y;
+      }
+    // Touch tests read the same pixels at points.
+    for (float x = 0.25f; x < 10; x += 0.5f) {
+      const int px = (int(std::floor(x * float(k))) + k) % tw;
+      EXPECT_EQ(t->isTransparentAt({x, 1}), px == 0) << x;
+    }
+    EXPECT_TRUE(t->isTransparentAt({10.5f, 2}));
+    t->removeFromParent();
+  }
+}
+
 TEST_F(RenderTest, LabelRendersTextInItsColourAndResizesWithTheText) {
   auto l = Label::create("Hi", 24, {255, 0, 0});
   ASSERT_TRUE(l->image()) << "no font";

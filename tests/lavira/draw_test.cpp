@@ -93,8 +93,15 @@ class DrawBoardTest : public ::testing::Test {
     eng::engine().runScene(nullptr);
     eng::engine().flushRemovals();
     zk::resetServices();
+    useContentScale(1);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+  // Pictures made from here on are for a screen of `k` pixels a point.
+  static void useContentScale(float k) {
+    if (eng::assets().contentScale() == k) return;
+    eng::assets().setContentScale(k);
+    eng::assets().clearCache();
   }
   // World point of texel-space point t.
   Vec2 world(Vec2 t) const { return board->convertToWorldSpace(t); }
@@ -192,6 +199,61 @@ TEST_F(DrawBoardTest, TheEraserShowsTheTintedUnderLayerAndPicturesKeepTheirColou
   EXPECT_EQ(board->pictures(), 1);
   EXPECT_GT(board->cleared(), 0.0);
   EXPECT_GT(board->ink(), board->cleared());
+}
+
+// On a screen of two pixels a point the ink is kept at twice the pixels each way, while the
+// board, its points and where strokes land stay as they are; a drawing kept from it opens the
+// same at either density.
+TEST_F(DrawBoardTest, AtContentScaleTwoTheInkHasTwiceThePixelsInTheSamePoints) {
+  const std::vector<Vec2> stamps = {{100, 100}, {111, 100}, {122, 100}};
+  const Draw::Ptr plain = board;
+  ASSERT_EQ(plain->draw(world(stamps.front()), world(stamps.back()), kRed, dot), 3);
+  plain->removeFromParent();
+
+  useContentScale(2);
+  board = Draw::create({});
+  board->setPosition(500, 400);
+  root->addChild(board);
+  EXPECT_EQ(board->contentSize(), plain->contentSize());
+  EXPECT_EQ(board->_render->contentSize(), plain->_render->contentSize());
+  const eng::ImagePtr ink = board->_render->image();
+  EXPECT_EQ(ink->width(), 2 * plain->_render->image()->width());
+  EXPECT_EQ(ink->height(), 2 * plain->_render->image()->height());
+  EXPECT_EQ(board->ink(), 0.0) << "blank at its own density";
+  EXPECT_EQ(board->texturePoint(board->convertToWorldSpace({560, 400})), Vec2(560, 400));
+
+  EXPECT_EQ(board->draw(world(stamps.front()), world(stamps.back()), kRed, dot), 3);
+  EXPECT_EQ(redTexels(), 4 * 4 * 3) << "a 2 x 2 point stamp covers 4 x 4 pixels";
+  for (Vec2 s : stamps)
+    for (int dx = -2; dx < 2; ++dx)
+      for (int dy = -2; dy < 2; ++dy) EXPECT_TRUE(near(texel(2 * int(s.x) + dx, 2 * int(s.y) + dy), kRed, 2)) << s.x;
+  EXPECT_DOUBLE_EQ(board->ink(), plain->ink()) << "the same share of the board";
+  for (auto frame : {softFrame(*root), sdlFrame(*root)}) {
+    ASSERT_NE(frame, nullptr);
+    for (Vec2 s : stamps)
+      for (Vec2 d : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, 0.5f}})
+        EXPECT_TRUE(near(at(frame, world(s) + d), kRed, 2)) << s.x << ": " << str(at(frame, world(s) + d));
+    EXPECT_FALSE(near(at(frame, world(stamps[0]) + Vec2{2.5f, 0}), kRed, 40));
+  }
+
+  const std::filesystem::path kept = Draw::drawingPath(1);
+  std::filesystem::create_directories(kept.parent_path());
+  ASSERT_TRUE(board->_render->savePNG(kept.string()));
+  for (int k : {2, 1}) {
+    SCOPED_TRACE(k);
+    useContentScale(float(k));
+    auto again = Draw::create({.inComingIndex = 1});
+    EXPECT_EQ(again->startedFrom(), 1);
+    EXPECT_EQ(again->_render->contentSize(), plain->_render->contentSize());
+    EXPECT_EQ(again->_render->image()->width(), k * plain->_render->image()->width());
+    EXPECT_NEAR(again->ink(), plain->ink(), 1e-6) << "the strokes where they were, nothing else";
+    const auto& img = again->_render->image();
+    for (Vec2 s : stamps) {
+      const eng::Color4B c = img->pixel(k * int(s.x), img->height() - 1 - k * int(s.y));
+      EXPECT_TRUE(near(c, kRed, 2)) << s.x << ": " << str(c);
+    }
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(DrawBoardTest, ADeadSurfaceDrawsNothing) {

@@ -42,6 +42,12 @@ eng::ImagePtr Draw::loadStored(int n) const {
     zk::setAside(path, "the stored drawing does not decode (" + error + "); the board starts blank");
     return nullptr;
   }
+  // A drawing kept from a denser screen is the board's size at whole pixels per point; anything
+  // else is taken at a pixel a point.
+  const eng::Size board = eng::assets().picture(kBoard)->pointSize();
+  const int w = static_cast<int>(board.width), h = static_cast<int>(board.height);
+  if (w > 0 && h > 0 && img->width() % w == 0 && img->width() / w >= 1 && img->height() == h * (img->width() / w))
+    img->setScale(static_cast<float>(img->width() / w));
   return img;
 }
 
@@ -57,18 +63,30 @@ void Draw::onRender() {
   _under->setPosition(centre);
   addChild(_under, 0);
 
-  _render = eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  // The ink is kept at the screen's density, so strokes stay sharp on a dense screen.
+  _render = eng::RenderTexture::create(
+      eng::Size{static_cast<float>(static_cast<int>(size.width)), static_cast<float>(static_cast<int>(size.height))},
+      eng::assets().contentScale());
   _render->setName("render");
   _render->setPosition(centre);
   addChild(_render, 1);
 
+  // The blank board at the surface's density is what ink() and cleared() compare with.
+  auto blank = eng::Sprite::create(board);
+  blank->setPosition(centre);
+  _render->visit(*blank);
+  blank_ = _render->newImage();
+
   eng::ImagePtr start;
   if (_inComingIndex) start = loadStored(*_inComingIndex);
-  if (start) startedFrom_ = _inComingIndex;
-  auto fill = eng::Sprite::create(start ? start : board);
-  // Drawn at the surface's centre: a drawing of another size lands centred.
-  fill->setPosition(centre);
-  _render->visit(*fill);
+  if (start) {
+    startedFrom_ = _inComingIndex;
+    _render->clear();
+    auto fill = eng::Sprite::create(start);
+    // Drawn at the surface's centre: a drawing of another size lands centred.
+    fill->setPosition(centre);
+    _render->visit(*fill);
+  }
 }
 
 eng::Vec2 Draw::texturePoint(eng::Vec2 world) const {
@@ -169,13 +187,13 @@ std::pair<double, double> compare(const eng::Image& now, const eng::Image& blank
 }  // namespace
 
 double Draw::ink() const {
-  if (!_render || !_render->image()) return 0;
-  return compare(*_render->image(), *eng::assets().picture(kBoard)).first;
+  if (!_render || !_render->image() || !blank_) return 0;
+  return compare(*_render->image(), *blank_).first;
 }
 
 double Draw::cleared() const {
-  if (!_render || !_render->image()) return 0;
-  return compare(*_render->image(), *eng::assets().picture(kBoard)).second;
+  if (!_render || !_render->image() || !blank_) return 0;
+  return compare(*_render->image(), *blank_).second;
 }
 
 }  // namespace lavira

@@ -52,7 +52,7 @@ class Draw : public zk::SpriteTouch {
            float scale = 1);
   // Stamps a picture once, centred on a world point, in its own colours; false with a dead surface.
   bool creatImg(const std::string& path, eng::Vec2 world);
-  // A world point in texture pixels: origin at the board's lower left, y up.
+  // A world point in the surface's points: origin at the board's lower left, y up.
   eng::Vec2 texturePoint(eng::Vec2 world) const;
   bool surfaceAlive() const { return _render && _render->parent() == this; }
 
@@ -77,6 +77,7 @@ class Draw : public zk::SpriteTouch {
   eng::ImagePtr loadStored(int n) const;
   std::weak_ptr<eng::Node> popup_;
   std::map<std::string, eng::Sprite::Ptr> stamps_;
+  eng::ImagePtr blank_;
   std::optional<int> startedFrom_;
   int strokes_ = 0, erases_ = 0, pictures_ = 0;
 };
