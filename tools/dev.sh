@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           nlohmann-json3-dev libphysfs-dev libbackward-cpp-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core)
+          libbenchmark-dev liblz4-dev fonts-dejavu-core)
 
 # The clang preset needs the compiler (and its sanitizer and fuzzer runtimes).
 with_compiler() {

@@ -1,5 +1,11 @@
 #include "engine/assets.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -7,6 +13,7 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -14,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/disk_cache.h"
 #include "engine/filesystem.h"
 #include "engine/font.h"
 #include "engine/json_bounds.h"
@@ -544,12 +552,18 @@ struct Assets::Recipe {
   float scale = 1;
   PlaceholderSpec fallback;
   bool sized = true;
+  // Read on the worker, not here: where the file may be (FileSystem::looseCandidates), and for
+  // a PNG name the drawing of the same name; the first path that exists is read.
+  std::vector<std::string> paths, svgPaths;
+  std::string svgName;
+  bool notices = false;  // the file layer's not-found notices are on
 };
 
 struct Assets::Made {
   ImagePtr image;
   bool placeholder = false;
   std::string error;  // why the file gave no picture, for the log
+  std::vector<std::string> fileNotes;  // the file layer's lines, logged on the main thread
 };
 
 namespace {
@@ -558,11 +572,26 @@ bool endsWith(const std::string& s, const char* tail) { return s.size() >= std::
 
 }  // namespace
 
-Assets::Recipe Assets::recipeFor(const std::string& n, const std::string& asked) {
+Assets::Recipe Assets::recipeFor(const std::string& n, const std::string& asked, bool readLater) {
   Recipe r;
   r.fallback = placeholderSpecFor(n, &r.sized);
   if (n.empty() || n.ends_with("/")) {
     files().log("[assets] not a picture name: \"" + asked + "\"; drawing a placeholder");
+    return r;
+  }
+  r.scale = contentScale_;
+  if (r.sized) {
+    r.pixelWidth = std::max(1, int(std::lround(r.fallback.size.width * r.scale)));
+    r.pixelHeight = std::max(1, int(std::lround(r.fallback.size.height * r.scale)));
+  }
+  if (readLater) r.paths = files().looseCandidates(n);
+  if (!r.paths.empty()) {
+    if (endsWith(n, ".png")) {
+      r.svgName = n.substr(0, n.size() - 4) + ".svg";
+      r.svgPaths = files().looseCandidates(r.svgName);
+    }
+    r.file = n;
+    r.notices = files().notFoundNotices();
     return r;
   }
   if (auto bytes = files().read(n)) {
@@ -578,13 +607,6 @@ Assets::Recipe Assets::recipeFor(const std::string& n, const std::string& asked)
         r.file = svg;
         r.bytes = std::move(*drawing);
       }
-  }
-  if (r.kind == Recipe::Svg) {
-    r.scale = contentScale_;
-    if (r.sized) {
-      r.pixelWidth = std::max(1, int(std::lround(r.fallback.size.width * r.scale)));
-      r.pixelHeight = std::max(1, int(std::lround(r.fallback.size.height * r.scale)));
-    }
   }
   return r;
 }
@@ -619,9 +641,94 @@ Made makeFrom(const Recipe& r) {
   return m;
 }
 
+enum class Read { Missing, Done, Failed };
+
+// The first of `paths` that exists, read, as the file layer would: one that cannot be read (a
+// folder) ends the search for that name, but for an absolute name, which must be a file.
+Read readFirst(const std::vector<std::string>& paths, bool absolute, std::vector<uint8_t>* bytes,
+               std::vector<std::string>* notes) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& p = paths[i];
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || (i == 0 && absolute && !S_ISREG(st.st_mode))) continue;
+    const int fd = S_ISREG(st.st_mode) ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    bool ok = fd >= 0;
+    if (ok) {
+      bytes->resize(size_t(st.st_size));
+      size_t got = 0;
+      while (got < bytes->size()) {
+        ssize_t r = ::read(fd, bytes->data() + got, bytes->size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += size_t(r);
+      }
+      ok = got == bytes->size();
+      ::close(fd);
+    }
+    if (ok) return Read::Done;
+    bytes->clear();
+    notes->push_back("[files] cannot read " + p);
+    return Read::Failed;
+  }
+  return Read::Missing;
+}
+
+// The file of a recipe whose reading was left to the worker: the name, else for a PNG name
+// the drawing of the same name.
+template <class Recipe>
+void readFiles(Recipe& r, std::vector<std::string>* notes) {
+  if (r.paths.empty()) return;
+  const Read first = readFirst(r.paths, r.file.starts_with("/"), &r.bytes, notes);
+  if (first == Read::Done) {
+    r.kind = endsWith(r.file, ".svg") ? Recipe::Svg : Recipe::Raster;
+  } else {
+    if (first == Read::Missing && r.notices) notes->push_back("[files] not found: " + r.file);
+    if (!r.svgPaths.empty() && readFirst(r.svgPaths, r.svgName.starts_with("/"), &r.bytes, notes) == Read::Done) {
+      r.kind = Recipe::Svg;
+      r.file = r.svgName;
+    }
+  }
+  r.paths.clear();
+  r.svgPaths.clear();
+}
+
+// A drawing or a decode read from the disk cache when it was made before, else made and kept
+// there. Placeholders are not kept: they are quick to make, and a file that gave none is tried
+// again on the next run.
+template <class Recipe, class Made>
+Made makeOrLoad(const Recipe& r, DiskPictureCache* disk) {
+  if (!disk || r.kind == Recipe::Placeholder) return makeFrom<Recipe, Made>(r);
+  // The library that draws and decodes decides the pixels too.
+  static const uint32_t maker = [] {
+    const SDL_version* v = IMG_Linked_Version();
+    return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | v->patch;
+  }();
+  DiskCacheKey key;
+  key.source = sourceHash(r.bytes.data(), r.bytes.size());
+  key.sourceSize = r.bytes.size();
+  key.kind = maker << 4 | uint32_t(r.kind);
+  if (r.kind == Recipe::Svg) {
+    key.width = r.pixelWidth;
+    key.height = r.pixelHeight;
+    key.scale = r.scale;
+  }
+  Made m;
+  if ((m.image = disk->load(key))) return m;
+  m = makeFrom<Recipe, Made>(r);
+  if (!m.placeholder && m.error.empty()) disk->store(key, m.image);
+  return m;
+}
+
 }  // namespace
 
+void Assets::logDiskNotes() {
+  if (disk_)
+    for (const std::string& line : disk_->takeNotes()) files().log(line);
+}
+
 ImagePtr Assets::install(const std::string& n, Made made, bool sized) {
+  logDiskNotes();
+  for (const std::string& line : made.fileNotes) files().log(line);
   if (!made.error.empty()) files().log("[assets] " + made.error + "; drawing a placeholder");
   if (made.placeholder) {
     placeholders_.insert(n);
@@ -647,6 +754,7 @@ struct Assets::Pool {
   std::deque<std::shared_ptr<Job>> queue;
   std::vector<std::thread> threads;
   bool stop = false;
+  DiskPictureCache* disk = nullptr;  // set while no job is in a worker's hands
   int made = 0;
   int busy = 0;  // jobs in a worker's hands
 
@@ -665,6 +773,7 @@ struct Assets::Pool {
     for (auto& t : threads) t.join();
   }
   void run() {
+    pthread_setname_np(pthread_self(), "lavira-pictures");
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
       work.wait(lock, [this] { return stop || !queue.empty(); });
@@ -672,8 +781,12 @@ struct Assets::Pool {
       std::shared_ptr<Job> job = std::move(queue.front());
       queue.pop_front();
       ++busy;
+      DiskPictureCache* cache = disk;
       lock.unlock();
-      Made made = makeFrom<Recipe, Made>(job->recipe);
+      std::vector<std::string> notes;
+      readFiles(job->recipe, &notes);
+      Made made = makeOrLoad<Recipe, Made>(job->recipe, cache);
+      made.fileNotes = std::move(notes);
       lock.lock();
       job->made = std::move(made);
       job->done = true;
@@ -696,6 +809,18 @@ void Assets::stopWorkers() {
   dropQueued();
   if (pool_) madeByStoppedWorkers_ += pool_->made;
   pool_.reset();
+  if (disk_) disk_->flush();
+  logDiskNotes();
+}
+
+void Assets::setDiskCache(const std::string& folder, uint64_t maxBytes) {
+  dropQueued();
+  disk_.reset();
+  if (!folder.empty()) disk_ = std::make_unique<DiskPictureCache>(folder, maxBytes);
+  if (pool_) {
+    std::lock_guard<std::mutex> lock(pool_->m);
+    pool_->disk = disk_.get();
+  }
 }
 
 // Jobs not started are dropped; the ones in a worker's hands are finished and forgotten, so
@@ -734,7 +859,7 @@ ImagePtr Assets::picture(const std::string& path) {
   }
   Recipe r = recipeFor(n, path);
   madeOnMainThread_.push_back(n);
-  return install(n, makeFrom<Recipe, Made>(r), r.sized);
+  return install(n, makeOrLoad<Recipe, Made>(r, disk_.get()), r.sized);
 }
 
 void Assets::prefetch(const std::vector<std::string>& paths) {
@@ -747,14 +872,18 @@ void Assets::prefetch(const std::vector<std::string>& paths) {
     std::string n = FileSystem::normalize(path);
     if (n.empty() || n.ends_with("/") || cache_.count(n) || pending_.count(n)) continue;
     auto job = std::make_shared<Job>();
-    job->recipe = recipeFor(n, path);
+    job->recipe = recipeFor(n, path, true);
     pending_[n] = job;
     jobs.push_back(std::move(job));
   }
   if (jobs.empty()) return;
   // The font file is found here, so that the workers' labels touch no file.
   font(8);
-  if (!pool_) pool_ = std::make_unique<Pool>();
+  if (!pool_) {
+    pool_ = std::make_unique<Pool>();
+    std::lock_guard<std::mutex> lock(pool_->m);
+    pool_->disk = disk_.get();
+  }
   {
     std::lock_guard<std::mutex> lock(pool_->m);
     for (auto& j : jobs) pool_->queue.push_back(std::move(j));
@@ -922,6 +1051,11 @@ void Assets::clearCache() {
 
 void Assets::reset() {
   clearCache();
+  disk_.reset();
+  if (pool_) {
+    std::lock_guard<std::mutex> lock(pool_->m);
+    pool_->disk = nullptr;
+  }
   manifest_ = json::object();
   loaded_ = false;
   defaultSize_ = {64, 64};

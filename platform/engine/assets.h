@@ -17,6 +17,8 @@
 
 namespace eng {
 
+class DiskPictureCache;
+
 // A clear rectangle in a placeholder, in its pixels: x from the left edge, y from the top edge.
 struct PlaceholderHole {
   int x = 0, y = 0, width = 0, height = 0;
@@ -81,8 +83,14 @@ class Assets {
   PictureCounts pictureCounts() const;
   // Off: prefetch() queues nothing and every picture is made where it is asked for.
   void setPrefetching(bool on) { prefetching_ = on; }
-  // Joins the worker threads; pictures still queued are dropped (made again if asked for).
+  // Joins the worker threads; pictures still queued are dropped (made again if asked for). The
+  // pictures kept on disk are written out first.
   void stopWorkers();
+  // Made pictures kept in `folder` between runs (docs/assets.md): a drawing or a decoded file
+  // found there is read instead of made again. Empty: none (the default). Queued pictures are
+  // dropped first, as by clearCache.
+  void setDiskCache(const std::string& folder, uint64_t maxBytes = 256ull << 20);
+  DiskPictureCache* diskCache() const { return disk_.get(); }
   Assets();
   ~Assets();
   Assets(const Assets&) = delete;
@@ -140,8 +148,10 @@ class Assets {
   struct Pool;
   void dropQueued();
   void remember(const std::string& n);
-  Recipe recipeFor(const std::string& n, const std::string& asked);
+  // readLater: the file is looked for and read on the worker, when the file layer allows it.
+  Recipe recipeFor(const std::string& n, const std::string& asked, bool readLater = false);
   ImagePtr install(const std::string& n, Made made, bool sized);
+  void logDiskNotes();
 
   nlohmann::json manifest_ = nlohmann::json::object();
   bool loaded_ = false;
@@ -151,6 +161,7 @@ class Assets {
   std::map<std::string, double> sounds_;
   std::map<std::string, double> soundStems_;
   float contentScale_ = 1.0f;
+  std::unique_ptr<DiskPictureCache> disk_;  // outlives the pool, whose workers use it
   std::unique_ptr<Pool> pool_;
   std::map<std::string, std::shared_ptr<Job>> pending_;
   std::string group_;

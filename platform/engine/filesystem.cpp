@@ -245,6 +245,34 @@ std::optional<std::string> FileSystem::readText(const std::string& name) const {
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::vector<std::string> FileSystem::looseCandidates(const std::string& name) const {
+  std::vector<std::string> out;
+  std::string n = normalize(name);
+  if (!packs_.empty() || n.empty()) return out;
+  if (n.front() == '/') {
+    // The file of the operating system when it exists, else the name looked up as a relative one.
+    out.push_back(n);
+    n = physfsName(n);
+  }
+  if (climbsOut(n) || physfsName(n).empty()) return {};
+  if (looseRootGeneration_ != generation_ + 1) {
+    std::error_code ec;
+    looseRoot_ = fs::is_directory(root_, ec) ? fs::absolute(root_, ec).string() : "";
+    if (ec) looseRoot_.clear();
+    looseRootGeneration_ = generation_ + 1;
+  }
+  if (looseRoot_.empty()) return out;
+  const std::string& root = looseRoot_;
+  auto add = [&](const std::string& candidate) {
+    if (climbsOut(candidate)) return;
+    std::string p = physfsName(candidate);
+    if (!p.empty()) out.push_back(root + "/" + p);
+  };
+  for (auto& prefix : searchPaths_) add(normalize(prefix + n));
+  add(n);
+  return out;
+}
+
 std::optional<std::string> FileSystem::realPath(const std::string& name) const {
   std::string where;
   bool refused;

@@ -48,6 +48,12 @@ class FileSystem {
   // to open files themselves); nullopt when it is missing or sits inside a pack. Quiet.
   std::optional<std::string> realPath(const std::string& name) const;
 
+  // The paths of the operating system at which a loose file of this name would be found, in
+  // the order they are tried, so that another thread can look for it and read it without the
+  // file layer: the first that exists is the one resolve() gives. Empty when only the file layer
+  // can tell (packs mounted, a name refused or empty). An absolute name comes first as it is.
+  std::vector<std::string> looseCandidates(const std::string& name) const;
+
   // Collapses "//", "./" and "dir/.." lexically and turns '\' into '/'. A trailing '/' (a
   // folder) is kept. ".." that would climb above the start stays in front ("../x").
   static std::string normalize(const std::string& path);
@@ -78,6 +84,8 @@ class FileSystem {
   bool notices_ = true;
   LogSink sink_;
   uint64_t generation_ = 0;  // bumped on every change of root or packs
+  mutable std::string looseRoot_;  // the root as an absolute folder, "" when it is none
+  mutable uint64_t looseRootGeneration_ = 0;  // generation_ + 1 when looseRoot_ is up to date
 };
 
 FileSystem& files();

@@ -259,6 +259,8 @@ int runProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "lavira: start-up failed (see the log above)\n");
     return 1;
   }
+  // Drawings made on an earlier run are read back, not drawn again.
+  eng::assets().setDiskCache(zk::dataPath(kPictureCacheFolder));
   loadHouseLists(run.o.reset);
   run.floor = run.o.floor.value_or(zk::savedFloor == 2 ? 2 : 1);
   Screen screen;
@@ -270,12 +272,16 @@ int runProgram(const std::vector<std::string>& args) {
       screen.renderer.reset();
       SDL_DestroyWindow(screen.window);
     }
+    eng::assets().stopWorkers();
+    eng::assets().setDiskCache("");
     return 1;
   }
 
   int status = loop(run, screen);
   // No picture worker may still be drawing when SDL goes.
   eng::assets().stopWorkers();
+  // The folder belongs to this run's data folder.
+  eng::assets().setDiskCache("");
   SDL_Quit();
   return status;
 }

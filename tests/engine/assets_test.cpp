@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/disk_cache.h"
 #include "engine/filesystem.h"
 #include "engine/font.h"
 #include "engine/services.h"
@@ -493,4 +495,117 @@ TEST_F(AssetsTest, AGroupsPicturesAreItsPreloadListThenWhatItAskedFor) {
   EXPECT_EQ(assets().groupPictures("floor1"), (std::vector<std::string>{"floor1/static/bed.png", "floor1/static/real.png"}));
   EXPECT_EQ(assets().groupPictures("floor2"), (std::vector<std::string>{"floor2/dynamic/lamp.png"}));
   EXPECT_EQ(assets().askedByGroup(), (nlohmann::json{{"floor1", {"floor1/static/real.png"}}, {"floor2", {"floor2/dynamic/lamp.png"}}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files read on the workers, and pictures kept on disk between runs.
+
+TEST_F(AssetsTest, WorkersFindAndReadTheFilesTheFileLayerWould) {
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  tree.write("src/floor1/static/bed.svg", "not a drawing: src/ comes first");  // logged, placeholder
+  Image green(7, 5);
+  green.fill({0, 255, 0, 255});
+  ASSERT_TRUE(green.savePNG(tree.newFile("res/floor1/static/real.png")));
+  ASSERT_TRUE(green.savePNG(tree.newFile("photos/photo.png")));
+  tree.write("res/floor1/dynamic/cup.svg", kHalfRed);
+  std::filesystem::create_directories(tree.root() / "src/floor1/dynamic/cup.png");  // a folder is no file
+  const std::vector<std::string> names = {"floor1/static/bed.png", "floor1/static/real.png", tree.path("photos/photo.png"),
+                                          "floor1/dynamic/cup.png", "floor1/static/missing.png"};
+  auto make = [&](bool ahead) {
+    assets().reset();
+    assets().loadManifest();
+    log.clear();
+    if (ahead) {
+      assets().prefetch(names);
+      assets().finishPrefetch();
+    }
+    std::vector<ImagePtr> out;
+    for (auto& n : names) out.push_back(assets().picture(n));
+    return out;
+  };
+  files().setNotFoundNotices(true);
+  const auto inPlace = make(false);
+  const auto inPlaceLog = log;
+  const auto ahead = make(true);
+  EXPECT_EQ(assets().pictureCounts().madeOnMainThread, 0);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(samePixels(*inPlace[i], *ahead[i]));
+  }
+  EXPECT_TRUE(assets().isPlaceholder(names[0]));
+  EXPECT_EQ(ahead[2]->pixel(1, 1), (eng::Color4B{0, 255, 0, 255}));
+  // The same lines, notices included, whichever thread read the files (the folder's reason is
+  // worded by whoever read it).
+  auto lines = [](const std::vector<std::string>& all) {
+    std::multiset<std::string> out;
+    for (auto& l : all) out.insert(l.find("src/floor1/dynamic/cup.png") != std::string::npos ? "cup.png unread" : l);
+    return out;
+  };
+  EXPECT_EQ(lines(log), lines(inPlaceLog));
+  EXPECT_EQ(linesMentioning("not found: floor1/static/missing.png"), 1);
+  files().setNotFoundNotices(false);
+}
+
+TEST_F(AssetsTest, PicturesKeptOnDiskComeBackWithTheSamePixels) {
+  tree.write("res/floor1/static/bed.svg", kHalfRed);
+  tree.write("res/floor1/dynamic/cup.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="#00f"/></svg>)");
+  tree.write("res/floor1/static/own.svg", kHalfRed);  // no size in the manifest: its own
+  Image green(7, 5);
+  green.fill({0, 255, 0, 255});
+  ASSERT_TRUE(green.savePNG(tree.newFile("res/floor1/static/real.png")));
+  const std::vector<std::string> names = {"floor1/static/bed.png", "floor1/dynamic/cup.png", "floor1/static/own.png",
+                                          "floor1/static/real.png", "floor2/static/tap/3.png"};
+  const std::string folder = tree.path("data/cache/pictures");
+  // A run of the program: some pictures made ahead, the others where they are asked for.
+  auto run = [&](float scale) {
+    assets().reset();
+    assets().loadManifest();
+    assets().setContentScale(scale);
+    assets().setDiskCache(folder);
+    log.clear();
+    assets().prefetch({names[0], names[1]});
+    std::vector<ImagePtr> out;
+    for (auto& n : names) out.push_back(assets().picture(n));
+    const auto counts = assets().diskCache()->counts();
+    assets().stopWorkers();  // writes what is still queued
+    return std::pair{out, counts};
+  };
+  auto entries = [&] {
+    std::vector<std::filesystem::path> out;
+    for (auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+    return out;
+  };
+  auto [fresh, cold] = run(1);
+  EXPECT_EQ(cold.hits, 0);
+  EXPECT_EQ(entries().size(), 4u);  // the placeholder is not kept
+  auto [kept, warm] = run(1);
+  EXPECT_EQ(warm.hits, 4);
+  EXPECT_EQ(warm.misses, 0);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(samePixels(*fresh[i], *kept[i]));
+    EXPECT_EQ(fresh[i]->scale(), kept[i]->scale());
+    EXPECT_EQ(assets().isPlaceholder(names[i]), i == 4);
+  }
+  EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
+
+  // Damaged entries: the fresh pictures all the same, one line, and kept again.
+  for (auto& e : entries()) std::filesystem::resize_file(e, std::filesystem::file_size(e) - 3);
+  auto [remade, damaged] = run(1);
+  EXPECT_EQ(damaged.hits, 0);
+  EXPECT_EQ(damaged.bad, 4);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(samePixels(*fresh[i], *remade[i])) << names[i];
+  EXPECT_EQ(linesMentioning("picture cache"), 1);
+  EXPECT_EQ(run(1).second.hits, 4);
+
+  // What decides the pixels decides the entry: another scale, or a changed drawing, is made anew.
+  auto [doubled, scaled] = run(2);
+  EXPECT_EQ(scaled.hits, 1);  // only the PNG, which a scale does not change
+  EXPECT_EQ(doubled[0]->size(), Size(240, 160));
+  tree.write("res/floor1/static/bed.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect width="120" height="80" fill="#0f0"/></svg>)");
+  auto [changed, after] = run(1);
+  EXPECT_EQ(after.hits, 3);
+  EXPECT_EQ(changed[0]->pixel(90, 40), (eng::Color4B{0, 255, 0, 255}));
 }

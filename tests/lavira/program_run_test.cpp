@@ -149,3 +149,37 @@ TEST_F(ProgramRun, ASaveThatFailsShowsInTheDumpAndTheExitStatus) {
 }
 
 }  // namespace
+
+// The pictures made on the first run are kept in the data folder; a returning start reads them
+// back and shows the very same house, and a damaged entry costs nothing but its making again.
+TEST_F(ProgramRun, AReturningStartShowsTheSameHouseFromItsKeptPictures) {
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path kept = dir / "data" / lavira::kPictureCacheFolder;
+  nlohmann::json errors;  // of the first run: the handler's list outlives a run in this process
+  auto shotOf = [&](const std::string& name) {
+    const auto script = write(name + ".txt", "wait 0.5\nshot " + (dir / (name + ".png")).string() + "\n");
+    EXPECT_EQ(run({"--floor", "1", "--script", script, "--dump", (dir / (name + ".json")).string()}), 0);
+    if (errors.is_null()) errors = read(name + ".json")["errors"];
+    EXPECT_EQ(read(name + ".json")["errors"], errors) << "nothing for the child to see";
+    return slurp(dir / (name + ".png"));
+  };
+  auto entries = [&] {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(kept))
+      if (e.path().extension() == ".px") out.push_back(e.path());
+    return out;
+  };
+  const std::string cold = shotOf("cold");
+  ASSERT_FALSE(cold.empty());
+  const auto made = entries();
+  EXPECT_GT(made.size(), 100u);
+  EXPECT_EQ(shotOf("warm"), cold);
+  for (size_t i = 0; i < made.size(); i += 7) fs::resize_file(made[i], fs::file_size(made[i]) / 2);
+  EXPECT_EQ(shotOf("damaged"), cold);
+  EXPECT_EQ(entries().size(), made.size());  // made again and kept again
+  // Nothing of ours is left half written.
+  for (auto& e : fs::directory_iterator(kept)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
