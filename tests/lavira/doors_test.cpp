@@ -3,12 +3,14 @@
 // What a closed door hides neither takes nor gives items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/lavira/node/S_bathroom_screen.h"
+#include "app/lavira/node/S_bathtub.h"
 #include "app/lavira/node/S_bed_cabinet.h"
 #include "app/lavira/node/S_bird_cage.h"
 #include "app/lavira/node/S_cabinet_door.h"
@@ -105,6 +107,14 @@ class DoorsTest : public containers::ContainerTest {
       return nullptr;
     };
     return find(floorList(2));
+  }
+  // True when `front` is drawn after `back` among the scroll root's children.
+  static bool drawnAfter(const eng::Node* front, const eng::Node* back) {
+    const auto& kids = root()->children();
+    const auto at = [&](const eng::Node* n) {
+      return std::find_if(kids.begin(), kids.end(), [n](const eng::Node::Ptr& c) { return c.get() == n; });
+    };
+    return front && back && at(front) != kids.end() && at(back) < at(front);
   }
   // Puts the node's drop point (bottom centre of its interactive box) at `world`.
   static void standAt(zk::SceneObject* node, Vec2 world) {
@@ -704,6 +714,10 @@ TEST_F(DoorsTest, CurtainsRestingLooksWithTheirRingsOnTheScrollRoot) {
   EXPECT_NEAR(c2->skewY(), 0, 1e-4);
   EXPECT_EQ(c1->localZOrder(), -1111) << "the entry's";
   EXPECT_EQ(c2->localZOrder(), S_curtain2::kZ);
+  // The tub stands at the same z; the curtain takes it when built, after the tub, so it hangs in
+  // front of the tub's back.
+  EXPECT_EQ(only<lavira::S_bathtub>()->localZOrder(), S_curtain2::kZ);
+  EXPECT_TRUE(drawnAfter(c2, only<lavira::S_bathtub>()));
   EXPECT_EQ(c1->_ringList[0].sprite->parent(), root());
   EXPECT_EQ(c1->_ringList[0].sprite->localZOrder(), 50);
   EXPECT_NEAR(c1->_ringList[0].sprite->scale(), 1.3f, 1e-4);
@@ -738,6 +752,7 @@ TEST_F(DoorsTest, CurtainsRestingLooksWithTheirRingsOnTheScrollRoot) {
   EXPECT_NEAR(c2->_ringList[6].sprite->position().x, 3152, 1e-3);
   EXPECT_NEAR(c2->_ringList[6].sprite->position().y, 650, 1e-3);
   EXPECT_EQ(c2->localZOrder(), S_curtain2::kZ);
+  EXPECT_TRUE(drawnAfter(c2, only<lavira::S_bathtub>())) << "rebuilt";
   size_t ringsOnRoot = 0;
   for (auto& n : root()->children()) {
     auto* sprite = dynamic_cast<const eng::Sprite*>(n.get());
