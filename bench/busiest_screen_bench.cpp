@@ -17,6 +17,7 @@
 #include <set>
 
 #include "bench_house.h"
+#include "texture_noise.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "com/HouseLists.h"
 #include "engine/engine.h"
@@ -30,37 +31,11 @@ namespace {
 // The scroll root's x of each floor's busiest screen (0 shows the left end).
 constexpr float kBusiestX[2] = {-64, -64};
 
-uint32_t hash(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
-// Noise of +-48 on every straight channel, premultiplied again; clear pixels stay clear.
-void texture(eng::Image& img) {
-  uint8_t* p = img.data();
-  const size_t n = size_t(img.width()) * size_t(img.height());
-  for (size_t i = 0; i < n; ++i, p += 4) {
-    const int a = p[3];
-    if (!a) continue;
-    const uint32_t h = hash(uint32_t(i) * 2654435761u + uint32_t(img.width()));
-    for (int c = 0; c < 3; ++c) {
-      int straight = p[c] * 255 / a + int((h >> (8 * c)) & 95) - 48;
-      straight = straight < 0 ? 0 : straight > 255 ? 255 : straight;
-      p[c] = uint8_t((straight * a + 127) / 255);
-    }
-  }
-  img.markChanged();
-}
-
 void textureScene(eng::Node& root) {
   std::set<const eng::Image*> done;
   std::function<void(eng::Node&)> walk = [&](eng::Node& n) {
     if (auto* s = dynamic_cast<eng::Sprite*>(&n); s && s->image() && done.insert(s->image().get()).second)
-      texture(*s->image());
+      noise::texture(*s->image(), uint32_t(s->image()->width()));
     for (auto& c : n.children()) walk(*c);
   };
   walk(root);
@@ -95,6 +70,7 @@ void busiest(benchmark::State& state, int threads) {
   state.counters["scaled"] = r.pathCounts().scaled;
   state.counters["general"] = r.pathCounts().general;
   state.counters["copied"] = r.pathCounts().copied;
+  state.counters["hidden"] = double(r.pathCounts().hidden);
   state.counters["errors"] = house.errors;
 }
 

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <atomic>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -115,6 +119,7 @@ std::shared_ptr<Image> Image::decodeSvg(const void* data, size_t size, int width
   auto exact = std::make_shared<Image>(width, height);
   const int w = std::min(width, img->width());
   for (int y = 0; y < std::min(height, img->height()); ++y) std::copy(img->row(y), img->row(y) + w * 4, exact->row(y));
+  exact->opaqueRuns();
   return exact;
 }
 
@@ -137,7 +142,45 @@ std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface, std::string* err
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  img->opaqueRuns();  // on the thread that decodes, not in the first frame that draws it
   return img;
+}
+
+Image::OpaqueRuns Image::opaqueRuns() const {
+  std::lock_guard lock(opaqueMutex_);
+  if (opaque_ && opaqueVersion_ == version_) return opaque_;
+  auto runs = std::make_shared<std::vector<OpaqueRun>>(size_t(height_), OpaqueRun{0, 0});
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* p = row(y);
+    OpaqueRun best{0, 0};
+    int start = -1;  // of the run going on
+    auto opaque = [&](int x, bool on) {
+      if (on && start < 0) {
+        start = x;
+      } else if (!on && start >= 0) {
+        if (x - start > best.end - best.begin) best = {start, x};
+        start = -1;
+      }
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: most groups are all opaque or all not.
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= width_; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size_t(x) * 4));
+      const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)));
+      if (m == 15 || m == 0) opaque(x, m == 15);
+      else
+        for (int k = 0; k < 4; ++k) opaque(x + k, (m >> k) & 1);
+    }
+#endif
+    for (; x < width_; ++x) opaque(x, p[size_t(x) * 4 + 3] == 255);
+    opaque(width_, false);
+    (*runs)[size_t(y)] = best;
+  }
+  opaque_ = std::move(runs);
+  opaqueVersion_ = version_;
+  return opaque_;
 }
 
 Color4B Image::pixel(int x, int y) const {

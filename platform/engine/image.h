@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ class Image : public std::enable_shared_from_this<Image> {
   // The same PNG in memory (for writes that go through a temporary file and a rename).
   bool encodePNG(std::string* out, std::string* error = nullptr) const;
 
+  // The longest run of fully opaque pixels of each row, [begin, end) (begin == end: none),
+  // worked out on the first call after a change; renderers skip what such runs hide.
+  struct OpaqueRun {
+    int32_t begin, end;
+  };
+  using OpaqueRuns = std::shared_ptr<const std::vector<OpaqueRun>>;
+  OpaqueRuns opaqueRuns() const;
+
   // Bumped on every change so that GPU copies know to refresh.
   uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
@@ -68,6 +77,9 @@ class Image : public std::enable_shared_from_this<Image> {
   float scale_ = 1.0f;
   uint64_t version_ = 1;
   uint64_t id_;
+  mutable std::mutex opaqueMutex_;
+  mutable OpaqueRuns opaque_;
+  mutable uint64_t opaqueVersion_ = 0;
 };
 using ImagePtr = std::shared_ptr<Image>;
 

@@ -10,8 +10,17 @@
 #include <thread>
 #include <type_traits>
 
-#if defined(__SSE2__)
+// SSE2 on every x86-64 (none with LAVIRA_NO_SIMD); AVX2 where the processor has it, chosen at
+// run time. Both do the same integer steps, so they give the same pixels.
+#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+#define LAVIRA_SSE2 1
 #include <emmintrin.h>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LAVIRA_AVX2 1
+#include <immintrin.h>
+#define AVX2_FN __attribute__((target("avx2")))
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#endif
 #endif
 
 #include "engine/engine.h"
@@ -147,6 +156,12 @@ struct Cmd {
   uint32_t k[4] = {256, 256, 256, 256};  // premultiplied tint factors r, g, b, a
   int dx = 0, dy = 0;                     // Copy: canvas = image + (dx, dy)
   double ia = 1, ib = 0, ic = 0, id = 1, itx = 0, ity = 0;  // canvas to image
+  // Rows of fully opaque texels when this picture hides what is under it (normal blend, no
+  // fading): kept alive by the recording.
+  const Image::OpaqueRun* opaque = nullptr;
+  // Set when the recording is rasterized: the canvas columns the picture's column positions
+  // are worked out from (the same whatever the band or the part drawn), and its column table.
+  int ax0 = 0, ax1 = 0, table = -1;
   // Fill
   uint32_t color = 0;
   int edgeStart = 0, edgeCount = 0;
@@ -252,6 +267,26 @@ inline uint64_t ld64(const uint8_t* p) {
   return v;
 }
 
+// std::lround, inline: halves away from zero (|x| well inside 2^52 here).
+inline int64_t roundHalfAway(double x) {
+  const int64_t t = int64_t(x);
+  const double f = x - double(t);
+  return t + (f >= 0.5) - (f <= -0.5);
+}
+
+std::atomic<bool>& avx2Switch() {
+#if defined(LAVIRA_AVX2)
+  static std::atomic<bool> on{[] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }()};
+#else
+  static std::atomic<bool> on{false};
+#endif
+  return on;
+}
+inline bool avx2() { return avx2Switch().load(std::memory_order_relaxed); }
+
 // Bilinear mix of a 2 x 2 block given as two rows of two pixels (left in the low word), by
 // horizontal weight fx then vertical weight fy (both of 256); the same integer steps as `lerp`.
 [[gnu::always_inline]] inline uint32_t bilerp(uint64_t top, uint64_t bottom, uint32_t fx, uint32_t fy) {
@@ -302,24 +337,104 @@ struct Sampler {
   }
 };
 
-template <bool clamp>
-[[gnu::always_inline]] inline void sampleRow(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
-                                             uint32_t* out, int n) {
+#if defined(LAVIRA_SSE2)
+// Two pixels' bilinear mix: their 2 x 2 blocks at p and q (top rows; the bottom rows a stride
+// below), weights as 16-bit words four a pixel. The steps of `bilerp`.
+[[gnu::always_inline]] inline __m128i bilerp2(const uint8_t* p, const uint8_t* q, size_t stride, __m128i fx,
+                                              __m128i fy) {
+  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+  auto pair = [](const uint8_t* a) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)); };
+  // p.left q.left p.right q.right
+  __m128i t = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(p), pair(q)), _MM_SHUFFLE(3, 1, 2, 0));
+  __m128i b = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair(p + stride), pair(q + stride)), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i gx = _mm_sub_epi16(c256, fx), gy = _mm_sub_epi16(c256, fy);
+  __m128i ht = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), gx),
+                                            _mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), fx)),
+                              8);
+  __m128i hb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), gx),
+                                            _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fx)),
+                              8);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(ht, gy), _mm_mullo_epi16(hb, fy)), 8);
+}
+#endif
+
+// The unclamped part of a general row, four pixels at a time where SIMD is on: each pixel's
+// block is read on its own (the map turns), the weights and the filter work on all four.
+[[gnu::always_inline]] inline void sampleInner(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                               uint32_t* out, int n) {
   const Sampler local = sm;  // in registers: the stores below could alias anything else
-  for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = local.at<clamp>(u, v);
+  int i = 0;
+#if defined(LAVIRA_SSE2)
+  if (n >= 4) {
+    const __m128i m255 = _mm_set1_epi32(255);
+    const uint32_t uu = uint32_t(u) - 32768u, vv = uint32_t(v) - 32768u, su = uint32_t(du), sv = uint32_t(dv);
+    __m128i U = _mm_set_epi32(int(uu + 3 * su), int(uu + 2 * su), int(uu + su), int(uu));
+    __m128i V = _mm_set_epi32(int(vv + 3 * sv), int(vv + 2 * sv), int(vv + sv), int(vv));
+    const __m128i U4 = _mm_set1_epi32(int(4 * su)), V4 = _mm_set1_epi32(int(4 * sv));
+    auto spread = [](__m128i f, __m128i& f01, __m128i& f23) {  // 4 x 32 -> each as four words
+      __m128i w = _mm_packs_epi32(f, f);
+      w = _mm_unpacklo_epi16(w, w);
+      f01 = _mm_unpacklo_epi32(w, w);
+      f23 = _mm_unpackhi_epi32(w, w);
+    };
+    alignas(16) int32_t us[4], vs[4];
+    for (; i + 4 <= n; i += 4) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(us), _mm_srai_epi32(U, 16));
+      _mm_store_si128(reinterpret_cast<__m128i*>(vs), _mm_srai_epi32(V, 16));
+      const uint8_t* p[4];
+      for (int k = 0; k < 4; ++k) p[k] = local.base + size_t(vs[k]) * local.stride + size_t(us[k]) * 4;
+      __m128i fx01, fx23, fy01, fy23;
+      spread(_mm_and_si128(_mm_srli_epi32(U, 8), m255), fx01, fx23);
+      spread(_mm_and_si128(_mm_srli_epi32(V, 8), m255), fy01, fy23);
+      __m128i a = bilerp2(p[0], p[1], local.stride, fx01, fy01);
+      __m128i b = bilerp2(p[2], p[3], local.stride, fx23, fy23);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+      U = _mm_add_epi32(U, U4);
+      V = _mm_add_epi32(V, V4);
+    }
+  }
+#endif
+  for (; i < n; ++i)
+    out[i] = local.at<false>(int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)),
+                             int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)));
+}
+
+[[gnu::always_inline]] inline void sampleClamped(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
+                                                 uint32_t* out, int n) {
+  const Sampler local = sm;
+  for (int i = 0; i < n; ++i, u = int32_t(uint32_t(u) + uint32_t(du)), v = int32_t(uint32_t(v) + uint32_t(dv)))
+    out[i] = local.at<true>(u, v);
 }
 
 // Blends a row of samples (below).
 template <Op op, bool tinted, bool mix>
 void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n);
 
-// Per thread: the axis-aligned path's column table and row cache, the general path's samples.
-struct Scratch {
+// A scaled picture's columns, worked out once a frame: for each canvas column of [xs, xe) the
+// byte offset of its left texel and its horizontal weight (a clamped column reads its one texel
+// at full weight beside a neighbour at none), and per four columns whether their left texels
+// sit side by side. Columns [is, ie) lie inside the source and step evenly.
+struct Columns {
+  int xs = 0, xe = 0, is = 0, ie = 0;
   std::vector<uint32_t> off;
   std::vector<uint16_t> fx;
-  std::vector<uint8_t> run;  // per four columns: their left texels side by side
+  std::vector<uint8_t> run;
+  // Per eight columns: the offset of their lowest left texel when all eight left texels and
+  // their neighbours lie in the nine texels from there (kFar: not so).
+  std::vector<uint32_t> near8;
+};
+constexpr uint32_t kFar = ~0u;
+
+// Per thread: the axis-aligned path's row cache, the general path's samples, the fills'
+// crossings.
+struct Crossing {
+  float x;
+  int dir;
+};
+struct Scratch {
   std::vector<uint8_t> rows;  // two filtered source rows
   std::vector<uint32_t> samples;
+  std::vector<Crossing> crossings;
 };
 
 Scratch& scratch() {
@@ -337,17 +452,8 @@ void withOp(Op op, F&& f) {
   }
 }
 
-template <class F>
-void withTint(const Cmd& c, F&& f) {
-  switch (c.tintKind) {
-    case TintKind::None: f(NoTint{}); break;
-    case TintKind::Alpha: f(AlphaTint{c.k[3]}); break;
-    case TintKind::Color: f(ColorTint{c.k[0], c.k[1], c.k[2], c.k[3]}); break;
-  }
-}
-
 // A bilinear picture's inverse map on the rows of one clip: which pixel centres of a row land
-// inside a rectangle of the source.
+// inside a rectangle of the source. Only the clip's columns matter.
 struct Rows {
   const Cmd& c;
   Box clip;
@@ -382,8 +488,8 @@ struct Rows {
   // Fixed-point image point of pixel x's centre on the row of (ur, vr).
   void fixedAt(int x, double ur, double vr, int32_t& u, int32_t& v) const {
     double cx = x + 0.5;
-    u = int32_t(std::lround((c.ia * cx + ur) * 65536.0));
-    v = int32_t(std::lround((c.ib * cx + vr) * 65536.0));
+    u = int32_t(roundHalfAway((c.ia * cx + ur) * 65536.0));
+    v = int32_t(roundHalfAway((c.ib * cx + vr) * 65536.0));
   }
 };
 
@@ -391,10 +497,12 @@ struct Rows {
 // drift of the fixed-point steps along a row.
 constexpr double kMargin = 0.25;
 
-// One row of the general path: up to three runs (clamped, inner, clamped), each stepping the
-// image point from its first pixel, sampled into a row then blended.
+// Row y of the general path, of it the pixels in [w0, w1): up to three runs (clamped, inner,
+// clamped), each stepping the image point from its first pixel in the picture's own columns
+// (`rs.clip`), so a pixel comes out the same whatever part of the row is drawn; sampled into a
+// row, then blended.
 template <Op op, bool tinted>
-void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y) {
+void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, int w0, int w1) {
   const Cmd& c = rs.c;
   const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
   const int32_t du = int32_t(std::lround(c.ia * 65536.0)), dv = int32_t(std::lround(c.ib * 65536.0));
@@ -402,60 +510,109 @@ void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y) {
   double ur = c.ic * cy + c.itx, vr = c.id * cy + c.ity;
   int xs, xe, is, ie;
   rs.span(ur, vr, u0s, u1s, v0s, v1s, xs, xe);
-  if (xe <= xs) return;
+  const int a = std::max(xs, w0), b = std::min(xe, w1);
+  if (b <= a) return;
   rs.span(ur, vr, u0s + 0.5 + kMargin, u1s - 0.5 - kMargin, v0s + 0.5 + kMargin, v1s - 0.5 - kMargin, is, ie);
   is = std::clamp(is, xs, xe);
   ie = std::clamp(ie, is, xe);
   if (ie == is) is = ie = xe;
   std::vector<uint32_t>& row = scratch().samples;
-  row.resize(size_t(xe - xs));
-  int32_t u, v;
-  if (is > xs) {
-    rs.fixedAt(xs, ur, vr, u, v);
-    sampleRow<true>(sm, u, v, du, dv, row.data(), is - xs);
-  }
-  if (ie > is) {
-    rs.fixedAt(is, ur, vr, u, v);
-    sampleRow<false>(sm, u, v, du, dv, row.data() + (is - xs), ie - is);
-  }
-  if (xe > ie) {
-    rs.fixedAt(ie, ur, vr, u, v);
-    sampleRow<true>(sm, u, v, du, dv, row.data() + (ie - xs), xe - ie);
-  }
-  blendRow<op, tinted, false>(reinterpret_cast<const uint8_t*>(row.data()), nullptr, 0, c.k, t.at(xs, y), xe - xs);
+  row.resize(size_t(b - a) + 4);
+  auto run = [&](auto clamped, int r0, int r1) {
+    const int s = std::max(r0, a), e = std::min(r1, b);
+    if (e <= s) return;
+    int32_t u, v;
+    rs.fixedAt(r0, ur, vr, u, v);
+    const uint32_t skip = uint32_t(s - r0);
+    u = int32_t(uint32_t(u) + skip * uint32_t(du));
+    v = int32_t(uint32_t(v) + skip * uint32_t(dv));
+    if constexpr (decltype(clamped)::value) sampleClamped(sm, u, v, du, dv, row.data() + (s - a), e - s);
+    else sampleInner(sm, u, v, du, dv, row.data() + (s - a), e - s);
+  };
+  run(std::true_type{}, xs, is);
+  run(std::false_type{}, is, ie);
+  run(std::true_type{}, ie, xe);
+  blendRow<op, tinted, false>(reinterpret_cast<const uint8_t*>(row.data()), nullptr, 0, c.k, t.at(a, y), b - a);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The axis-aligned path. A row's two source rows and vertical weight are fixed; a column table
-// gives every output column the byte offset of its left texel and its horizontal weight (a
-// clamped column reads its one texel at full weight beside a neighbour at none). Source rows
-// are filtered horizontally once into a small cache of two, then each output row is one
-// vertical mix, tint and blend across pixels. Every step is the integer arithmetic of
-// `bilerp`, `put` and the tints, so the pixels are those of the general path.
+// The axis-aligned path. A row's two source rows and vertical weight are fixed; the column
+// table (`Columns`, once a frame) gives every output column its left texel and horizontal
+// weight. Source rows are filtered horizontally once into a small cache of two, then each
+// output row is one vertical mix, tint and blend across pixels. Every step is the integer
+// arithmetic of `bilerp`, `put` and the tints, so the pixels are those of the general path.
 
-// Horizontal pass of one source row over the column table; `next` is the row after it.
-void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const Scratch& sc, uint8_t* out, int n) {
-  int j = 0;
-  const uint32_t* off = sc.off.data();
-  const uint16_t* fx = sc.fx.data();
-#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
-  const __m128i c256 = _mm_set1_epi16(256), low = _mm_set1_epi16(0x00FF), high = _mm_set1_epi16(short(0xFF00));
+#if defined(LAVIRA_SSE2)
+// Four columns' left texels and their right neighbours; under a small enlargement the four
+// left texels are mostly side by side, read in one go.
+[[gnu::always_inline]] inline void texels4(const uint8_t* row, const uint32_t* off, bool run, __m128i& l, __m128i& r) {
   auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
   auto pair = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  if (run) {
+    l = load(row + off[0]);
+    r = load(row + off[0] + 4);
+  } else {
+    __m128i p01 = _mm_unpacklo_epi32(pair(row + off[0]), pair(row + off[1]));  // l0 l1 r0 r1
+    __m128i p23 = _mm_unpacklo_epi32(pair(row + off[2]), pair(row + off[3]));  // l2 l3 r2 r3
+    l = _mm_unpacklo_epi64(p01, p23);
+    r = _mm_unpackhi_epi64(p01, p23);
+  }
+}
+#endif
+
+#if defined(LAVIRA_AVX2)
+// Eight columns at a time (off, fx and run start at a multiple of eight columns, near8 at
+// its group); returns how many were done.
+AVX2_FN int filterRow8(const uint8_t* row, const uint8_t* next, const uint32_t* off, const uint16_t* fx,
+                       const uint8_t* run, const uint32_t* near8, uint8_t* out, int n) {
+  const __m256i c256 = _mm256_set1_epi16(256), low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(short(0xFF00));
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    if ((j & 15) == 0) __builtin_prefetch(next + off[j]);
+    __m256i l, r;
+    if (const uint32_t base = near8[j / 8]; base != kFar) {
+      // The nine texels from the lowest, each column's pair picked out of them.
+      const __m256i at = _mm256_srli_epi32(
+          _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(off + j)), _mm256_set1_epi32(int(base))),
+          2);
+      l = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base)), at);
+      r = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 4)), at);
+    } else {
+      __m128i l0, r0, l1, r1;
+      texels4(row, off + j, run[j / 4], l0, r0);
+      texels4(row, off + j + 4, run[j / 4 + 1], l1, r1);
+      l = _mm256_inserti128_si256(_mm256_castsi128_si256(l0), l1, 1);
+      r = _mm256_inserti128_si256(_mm256_castsi128_si256(r0), r1, 1);
+    }
+    // Each column's weight on both words of its pixel.
+    __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
+    f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    const __m256i g = _mm256_sub_epi16(c256, f);
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(l, low), g),
+                                  _mm256_mullo_epi16(_mm256_and_si256(r, low), f));
+    __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(l, 8), g),
+                                  _mm256_mullo_epi16(_mm256_srli_epi16(r, 8), f));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(j) * 4),
+                        _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ga, high)));
+  }
+  return j;
+}
+#endif
+
+// Horizontal pass of one source row over n columns of the table (off, fx, run and near8 start
+// at a column that is a multiple of eight); `next` is the row after it.
+void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const uint32_t* off, const uint16_t* fx,
+               [[maybe_unused]] const uint8_t* run, [[maybe_unused]] const uint32_t* near8, uint8_t* out, int n) {
+  int j = 0;
+#if defined(LAVIRA_AVX2)
+  if (n >= 8 && avx2()) j = filterRow8(row, next, off, fx, run, near8, out, n);
+#endif
+#if defined(LAVIRA_SSE2)
+  const __m128i c256 = _mm_set1_epi16(256), low = _mm_set1_epi16(0x00FF), high = _mm_set1_epi16(short(0xFF00));
   for (; j + 4 <= n; j += 4) {
     if ((j & 15) == 0) __builtin_prefetch(next + off[j]);
-    // Four columns' left texels and their right neighbours; under a small enlargement the
-    // four left texels are mostly side by side, read in one go.
     __m128i l, r;
-    if (sc.run[size_t(j) / 4]) {
-      l = load(row + off[j]);
-      r = load(row + off[j] + 4);
-    } else {
-      __m128i p01 = _mm_unpacklo_epi32(pair(row + off[j]), pair(row + off[j + 1]));      // l0 l1 r0 r1
-      __m128i p23 = _mm_unpacklo_epi32(pair(row + off[j + 2]), pair(row + off[j + 3]));  // l2 l3 r2 r3
-      l = _mm_unpacklo_epi64(p01, p23);
-      r = _mm_unpackhi_epi64(p01, p23);
-    }
+    texels4(row, off + j, run[size_t(j) / 4], l, r);
     // Two channels a word: red and blue, then green and alpha, each weighted by its column.
     __m128i f = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + j));
     f = _mm_unpacklo_epi16(f, f);
@@ -472,12 +629,83 @@ void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const S
   }
 }
 
+#if defined(LAVIRA_AVX2)
+// d * f / 255 rounded, 16-bit lanes: the arithmetic of scale255.
+AVX2_INLINE __m256i scale255x16(__m256i dv, __m256i f) {
+  __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(dv, f), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+AVX2_INLINE __m256i alphas16(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+// blendRow eight pixels at a time; returns how many were done.
+template <Op op, bool tinted, bool mix>
+AVX2_FN int blendRow8(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i wb = _mm256_set1_epi16(short(fy)), wt = _mm256_set1_epi16(short(256 - fy));
+  const __m256i kv = _mm256_set_epi16(short(k[3]), short(k[2]), short(k[1]), short(k[0]), short(k[3]), short(k[2]),
+                                      short(k[1]), short(k[0]), short(k[3]), short(k[2]), short(k[1]), short(k[0]),
+                                      short(k[3]), short(k[2]), short(k[1]), short(k[0]));
+  const __m256i c255 = _mm256_set1_epi16(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + size_t(i) * 4));
+    __m256i lo = _mm256_unpacklo_epi8(a, zero), hi = _mm256_unpackhi_epi8(a, zero);
+    if constexpr (mix) {
+      __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + size_t(i) * 4));
+      lo = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(lo, wt), _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)), 8);
+      hi = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(hi, wt), _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)), 8);
+    }
+    if constexpr (tinted) {
+      lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, kv), 8);
+      hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, kv), 8);
+    }
+    __m256i s = _mm256_packus_epi16(lo, hi);
+    if constexpr (op == Op::Normal) {
+      __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha);
+      if (_mm256_movemask_epi8(opaque) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+        continue;
+      }
+    }
+    __m256i clear = _mm256_cmpeq_epi32(s, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    __m256i out;
+    if constexpr (op == Op::Normal || op == Op::Erase) {
+      __m256i rlo = scale255x16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(lo)));
+      __m256i rhi = scale255x16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(hi)));
+      if constexpr (op == Op::Normal) {
+        out = _mm256_packus_epi16(_mm256_add_epi16(lo, rlo), _mm256_add_epi16(hi, rhi));
+        __m256i none = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), zero);
+        out = _mm256_or_si256(_mm256_and_si256(none, dv), _mm256_andnot_si256(none, out));
+      } else {
+        out = _mm256_packus_epi16(rlo, rhi);
+      }
+    } else if constexpr (op == Op::Additive) {
+      out = _mm256_adds_epu8(dv, _mm256_andnot_si256(alpha, s));
+    } else {
+      out = _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_andnot_si256(clear, s));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+  }
+  return i;
+}
+#endif
+
 // One output row: the vertical mix of two filtered rows by fy (of 256; none with `mix` off),
 // the tint (factors of 256 a channel) and the blend into `d`, as `put` does it pixel by pixel.
 template <Op op, bool tinted, bool mix>
 void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
   int i = 0;
-#if defined(__SSE2__) && !defined(LAVIRA_NO_SIMD)
+#if defined(LAVIRA_AVX2)
+  if (n >= 8 && avx2()) {
+    i = blendRow8<op, tinted, mix>(top, bottom, fy, k, d, n);
+    d += size_t(i) * 4;
+  }
+#endif
+#if defined(LAVIRA_SSE2)
   const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xFF000000u));
   const __m128i wb = _mm_set1_epi16(short(fy)), wt = _mm_set1_epi16(short(256 - fy));
   const __m128i kv = _mm_set_epi16(short(k[3]), short(k[2]), short(k[1]), short(k[0]), short(k[3]), short(k[2]),
@@ -541,82 +769,112 @@ void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint
   }
 }
 
-void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
-  const Image& img = *c.image;
-  const size_t stride = size_t(img.width()) * 4;
-  const Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
-  const Rows rs(c, clip);
-  const double u0s = c.src.x, u1s = c.src.x + c.src.width, v0s = c.src.y, v1s = c.src.y + c.src.height;
-  // The runs of a row are the same on every row that lies inside the source by the margin.
+// The columns of a scaled picture over the canvas columns [c.ax0, c.ax1).
+void buildColumns(const Cmd& c, Columns& col) {
+  const Rows rs(c, Box{c.ax0, 0, c.ax1, 1});
+  const double u0s = c.src.x, u1s = c.src.x + c.src.width;
   const double ur = c.itx;
   int xs, xe, is, ie;
   rs.span(ur, 0, u0s, u1s, -1e30, 1e30, xs, xe);
+  col.xs = col.xe = col.is = col.ie = 0;
   if (xe <= xs) return;
   rs.span(ur, 0, u0s + 0.5 + kMargin, u1s - 0.5 - kMargin, -1e30, 1e30, is, ie);
   is = std::clamp(is, xs, xe);
   ie = std::clamp(ie, is, xe);
   if (ie == is) is = ie = xe;
   const int n = xe - xs;
-
-  Scratch& sc = scratch();
-  sc.off.resize(size_t(n));
-  sc.fx.resize(size_t(n));
-  sc.rows.resize(size_t(n) * 8);
+  col.xs = xs, col.xe = xe, col.is = is, col.ie = ie;
+  col.off.resize(size_t(n));
+  col.fx.resize(size_t(n));
+  const int tx0 = c.src.x, tx1 = c.src.x + c.src.width - 1;
   const int32_t du = int32_t(std::lround(c.ia * 65536.0));
   int32_t u = 0, unused = 0;
-  for (int x = xs; x < xe; ++x, u += du) {
+  for (int x = xs; x < xe; ++x, u = int32_t(uint32_t(u) + uint32_t(du))) {
     if (x == xs || x == is || x == ie) rs.fixedAt(x, ur, 0, u, unused);
     const int32_t ub = u - 32768;
     const int xa = ub >> 16;
     uint32_t fx = uint32_t(ub >> 8) & 255;
     int left = xa;
-    if (xa < sm.x0) {
-      left = sm.x0, fx = 0;
-    } else if (xa >= sm.x1) {
-      left = sm.x1 - 1, fx = 256;  // the neighbour on the left at no weight
+    if (xa < tx0) {
+      left = tx0, fx = 0;
+    } else if (xa >= tx1) {
+      left = tx1 - 1, fx = 256;  // the neighbour on the left at no weight
     }
     const size_t j = size_t(x - xs);
-    sc.off[j] = uint32_t(left) * 4;
-    sc.fx[j] = uint16_t(fx);
+    col.off[j] = uint32_t(left) * 4;
+    col.fx[j] = uint16_t(fx);
   }
-  sc.run.resize(size_t(n) / 4);
-  for (size_t g = 0; g < sc.run.size(); ++g) {
-    const uint32_t* o = sc.off.data() + g * 4;
-    sc.run[g] = o[1] == o[0] + 4 && o[2] == o[0] + 8 && o[3] == o[0] + 12;
+  col.run.assign(size_t(n + 3) / 4, 0);
+  for (size_t g = 0; g + 1 <= size_t(n) / 4; ++g) {
+    const uint32_t* o = col.off.data() + g * 4;
+    col.run[g] = o[1] == o[0] + 4 && o[2] == o[0] + 8 && o[3] == o[0] + 12;
   }
+  // Nine texels read whole from the lowest must stay inside the picture's row.
+  const uint32_t rowEnd = uint32_t(c.image->width()) * 4;
+  col.near8.assign(size_t(n + 7) / 8, kFar);
+  for (size_t g = 0; g + 1 <= size_t(n) / 8; ++g) {
+    const uint32_t* o = col.off.data() + g * 8;
+    const auto [mn, mx] = std::minmax_element(o, o + 8);
+    if (*mx - *mn <= 28 && *mn + 36 <= rowEnd) col.near8[g] = *mn;
+  }
+}
 
+// The source rows of a scaled picture's canvas row y, clamped to the source: the top one, the
+// bottom one and its weight (bottom == top: one row). top < 0: the row's pixel centres lie
+// outside the picture.
+struct SourceRows {
+  int top, bottom;
+  uint32_t fy;
+};
+inline SourceRows sourceRows(const Cmd& c, int y) {
+  const double vr = c.id * (y + 0.5) + c.ity;
+  if (!(vr >= c.src.y && vr < c.src.y + c.src.height)) return {-1, -1, 0};
+  const int32_t vb = int32_t(roundHalfAway(vr * 65536.0)) - 32768;
+  const int ya = vb >> 16;
+  const uint32_t fy = uint32_t(vb >> 8) & 255;
+  const int y0 = c.src.y, y1 = c.src.y + c.src.height - 1;
+  const int top = std::clamp(ya, y0, y1), bottom = std::clamp(ya + 1, y0, y1);
+  if (top == bottom || fy == 0) return {top, top, 0};
+  return {top, bottom, fy};
+}
+
+void drawScaled(const Cmd& c, const Columns& col, const Target& t, const Box& box) {
+  const Image& img = *c.image;
+  const size_t stride = size_t(img.width()) * 4;
+  const int x0 = std::max(box.x0, col.xs), x1 = std::min(box.x1, col.xe);
+  if (x1 <= x0) return;
+  // Filtered from a column that is a multiple of eight, so that the table's groups line up.
+  const int j0 = x0 - col.xs, j1 = x1 - col.xs, f0 = j0 & ~7, f1 = j1;
+  const int n = f1 - f0;
+  Scratch& sc = scratch();
+  sc.rows.resize(size_t(n) * 8);
   uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(n) * 4};
   int cached[2] = {-1, -1};
+  const int lastRow = c.src.y + c.src.height - 1;
   auto filtered = [&](int row, int keep) -> const uint8_t* {
     for (int i = 0; i < 2; ++i)
-      if (cached[i] == row) return cache[i];
+      if (cached[i] == row) return cache[i] + size_t(j0 - f0) * 4;
     const int i = cached[0] == keep ? 1 : 0;
     const uint8_t* r = img.data() + size_t(row) * stride;
-    filterRow(r, row < sm.y1 ? r + stride : r, sc, cache[i], n);
+    filterRow(r, row < lastRow ? r + stride : r, col.off.data() + f0, col.fx.data() + f0, col.run.data() + f0 / 4,
+              col.near8.data() + f0 / 8, cache[i], n);
     cached[i] = row;
-    return cache[i];
+    return cache[i] + size_t(j0 - f0) * 4;
   };
-  const double vIn0 = v0s + 0.5 + kMargin, vIn1 = v1s - 0.5 - kMargin;
   withOp(c.op, [&](auto opc) {
     constexpr Op op = decltype(opc)::value;
     auto rows = [&](auto tinted) {
       constexpr bool tint = decltype(tinted)::value;
-      for (int y = clip.y0; y < clip.y1; ++y) {
-        const double vr = c.id * (y + 0.5) + c.ity;
-        if (vr < vIn0 || vr >= vIn1) {  // a row on the source's edge: clamped vertically
-          generalRow<op, tint>(rs, sm, t, y);
-          continue;
-        }
-        const int32_t vb = int32_t(std::lround(vr * 65536.0)) - 32768;
-        const int ya = vb >> 16;
-        const uint32_t fy = uint32_t(vb >> 8) & 255;
-        const uint8_t* top = filtered(ya, ya + 1);
-        uint8_t* d = t.at(xs, y);
-        if (fy == 0) {
-          blendRow<op, tint, false>(top, nullptr, 0, c.k, d, n);
+      for (int y = box.y0; y < box.y1; ++y) {
+        const SourceRows sr = sourceRows(c, y);
+        if (sr.top < 0) continue;
+        const uint8_t* top = filtered(sr.top, sr.bottom);
+        uint8_t* d = t.at(x0, y);
+        if (sr.bottom == sr.top) {
+          blendRow<op, tint, false>(top, nullptr, 0, c.k, d, x1 - x0);
         } else {
-          const uint8_t* bottom = filtered(ya + 1, ya);
-          blendRow<op, tint, true>(top, bottom, fy, c.k, d, n);
+          const uint8_t* bottom = filtered(sr.bottom, sr.top);
+          blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, x1 - x0);
         }
       }
     };
@@ -625,7 +883,7 @@ void drawScaled(const Cmd& c, const Target& t, const Box& clip) {
   });
 }
 
-void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
+void drawPicture(const Cmd& c, const Columns* tables, const Target& t, const Box& clip) {
   const Image& img = *c.image;
   const size_t stride = size_t(img.width()) * 4;
   if (c.sampling == Sampling::Copy) {
@@ -644,7 +902,7 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
     return;
   }
   if (c.sampling == Sampling::Scaled) {
-    drawScaled(c, t, clip);
+    drawScaled(c, tables[c.table], t, clip);
     return;
   }
   Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
@@ -668,14 +926,59 @@ void drawPicture(const Cmd& c, const Target& t, const Box& clip) {
         for (int tx = tx0 & ~15; tx <= tx1; tx += 16) __builtin_prefetch(r + size_t(tx) * 4);
       }
   }
-  const Rows rs(c, clip);
+  const Rows rs(c, Box{c.ax0, 0, c.ax1, 1});
   withOp(c.op, [&](auto opc) {
     auto rows = [&](auto tinted) {
-      for (int y = clip.y0; y < clip.y1; ++y) generalRow<decltype(opc)::value, decltype(tinted)::value>(rs, sm, t, y);
+      for (int y = clip.y0; y < clip.y1; ++y)
+        generalRow<decltype(opc)::value, decltype(tinted)::value>(rs, sm, t, y, clip.x0, clip.x1);
     };
     if (c.tintKind == TintKind::None) rows(std::false_type{});
     else rows(std::true_type{});
   });
+}
+
+// The texels [lo, hi) of a hiding picture (Cmd::opaque set) that canvas row y reads fully
+// opaque: for a scaled picture, on every source row the row reads.
+bool opaqueTexels(const Cmd& c, int y, int& lo, int& hi) {
+  int top, bottom;
+  if (c.sampling == Sampling::Copy) {
+    top = bottom = y - c.dy;
+  } else {
+    const SourceRows sr = sourceRows(c, y);
+    if (sr.top < 0) return false;
+    top = sr.top, bottom = sr.bottom;
+  }
+  lo = std::max(std::max(c.opaque[top].begin, c.opaque[bottom].begin), c.src.x);
+  hi = std::min(std::min(c.opaque[top].end, c.opaque[bottom].end), c.src.x + c.src.width);
+  return lo < hi;
+}
+
+// The canvas columns [a, b) whose pixels those texels make fully opaque, pixels that blend with
+// nothing under them.
+bool opaqueColumns(const Cmd& c, const Columns* tables, int lo, int hi, int& a, int& b) {
+  if (c.sampling == Sampling::Copy) {
+    a = lo + c.dx;
+    b = hi + c.dx;
+    return a < b;
+  }
+  // A scaled column needs both its texels: left texels in [lo, hi - 2]. Only the evenly
+  // stepped columns, where the left texels run one way.
+  if (hi - lo < 2) return false;
+  const Columns& col = tables[c.table];
+  const uint32_t first = uint32_t(lo) * 4, last = uint32_t(hi - 2) * 4;
+  const uint32_t* o0 = col.off.data() + (col.is - col.xs);
+  const uint32_t* o1 = col.off.data() + (col.ie - col.xs);
+  const uint32_t *s, *e;
+  if (c.ia > 0) {
+    s = std::partition_point(o0, o1, [&](uint32_t o) { return o < first; });
+    e = std::partition_point(s, o1, [&](uint32_t o) { return o <= last; });
+  } else {
+    s = std::partition_point(o0, o1, [&](uint32_t o) { return o > last; });
+    e = std::partition_point(s, o1, [&](uint32_t o) { return o >= first; });
+  }
+  a = col.xs + int(s - col.off.data());
+  b = col.xs + int(e - col.off.data());
+  return a < b;
 }
 
 template <Op op>
@@ -690,12 +993,7 @@ void fillSpan(uint8_t* d, int n, uint32_t color) {
 }
 
 void drawFill(const Cmd& c, const std::vector<Edge>& edges, const Target& t, const Box& clip) {
-  struct Crossing {
-    float x;
-    int dir;
-  };
-  std::vector<Crossing> xs;
-  xs.reserve(16);
+  std::vector<Crossing>& xs = scratch().crossings;
   const Edge* e0 = edges.data() + c.edgeStart;
   withOp(c.op, [&](auto opc) {
     for (int y = clip.y0; y < clip.y1; ++y) {
@@ -724,6 +1022,81 @@ void drawFill(const Cmd& c, const std::vector<Edge>& edges, const Target& t, con
   });
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Hidden pixels. A band's commands are walked from the last to the first, keeping for each of
+// its rows the canvas columns that later opaque pictures cover (a few runs; the narrowest is
+// forgotten when there are too many, which only draws more). What a command has uncovered is
+// cut into rectangles of rows that look alike, and only those are drawn, in the recorded order.
+// A covered pixel is overwritten by a picture that ignores what is under it, so the frame is the
+// same as with everything drawn.
+
+constexpr int kCoverRuns = 6;
+
+struct Cover {
+  int n = 0;
+  int a[kCoverRuns], b[kCoverRuns];  // sorted, apart
+};
+
+struct Run {
+  int a, b;
+  bool operator==(const Run&) const = default;
+};
+
+void coverAdd(Cover& cv, int a, int b) {
+  int na[kCoverRuns + 1], nb[kCoverRuns + 1], n = 0;
+  bool placed = false;
+  for (int i = 0; i < cv.n; ++i) {
+    if (cv.b[i] < a) {
+      na[n] = cv.a[i], nb[n++] = cv.b[i];
+    } else if (cv.a[i] > b) {
+      if (!placed) na[n] = a, nb[n++] = b, placed = true;
+      na[n] = cv.a[i], nb[n++] = cv.b[i];
+    } else {  // touches: one run
+      a = std::min(a, cv.a[i]);
+      b = std::max(b, cv.b[i]);
+    }
+  }
+  if (!placed) na[n] = a, nb[n++] = b;
+  int drop = -1;
+  if (n > kCoverRuns) {
+    drop = 0;
+    for (int i = 1; i < n; ++i)
+      if (nb[i] - na[i] < nb[drop] - na[drop]) drop = i;
+  }
+  cv.n = 0;
+  for (int i = 0; i < n; ++i)
+    if (i != drop) cv.a[cv.n] = na[i], cv.b[cv.n++] = nb[i];
+}
+
+// [x0, x1) less the cover.
+void uncovered(const Cover& cv, int x0, int x1, std::vector<Run>& out) {
+  out.clear();
+  int at = x0;
+  for (int i = 0; i < cv.n && at < x1; ++i) {
+    if (cv.b[i] <= at) continue;
+    if (cv.a[i] >= x1) break;
+    if (cv.a[i] > at) out.push_back({at, cv.a[i]});
+    at = std::max(at, cv.b[i]);
+  }
+  if (at < x1) out.push_back({at, x1});
+}
+
+struct Culling {
+  std::vector<Cover> cover;                  // per row of the band
+  std::vector<Box> parts;                    // what is drawn, per command in ranges
+  std::vector<std::pair<int, int>> ranges;   // per command: its parts
+  std::vector<Run> open, row;
+};
+
+Culling& culling() {
+  thread_local Culling c;
+  return c;
+}
+
+// Pictures smaller than this are not worth a look at their opaque rows.
+constexpr long kHidingArea = 32 * 32;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -733,8 +1106,10 @@ struct SoftRenderer::Recording {
   std::vector<Edge> edges;
   std::vector<LayerBuffers> layers;
   std::vector<std::shared_ptr<const Image>> keep;  // pictures a caller might drop before the flush
+  std::vector<Image::OpaqueRuns> opaque;           // the hiding pictures' opaque rows
+  std::vector<Columns> tables;                     // scaled pictures' columns, by Cmd::table
   int current = 0;
-  int layerCount = 0;
+  int layerCount = 0, tableCount = 0;
   long work = 0;
 
   void reset() {
@@ -743,8 +1118,10 @@ struct SoftRenderer::Recording {
     lists[0].bounds = {};
     edges.clear();
     keep.clear();
+    opaque.clear();
     current = 0;
     layerCount = 0;
+    tableCount = 0;
     work = 0;
   }
   void add(Cmd c) {
@@ -758,16 +1135,70 @@ struct SoftRenderer::Recording {
     return int(lists.size()) - 1;
   }
 
+  void draw(const Cmd& c, const Target& t, const Box& b) const {
+    switch (c.kind) {
+      case Kind::Picture: drawPicture(c, tables.data(), t, b); break;
+      case Kind::Fill: drawFill(c, edges, t, b); break;
+      case Kind::Layer: execLayer(c, t, b); break;
+    }
+  }
+
   void exec(int list, const Target& t, const Box& clip) const {
     for (const Cmd& c : lists[size_t(list)].cmds) {
       Box b = c.box.meet(clip);
-      if (b.empty()) continue;
-      switch (c.kind) {
-        case Kind::Picture: drawPicture(c, t, b); break;
-        case Kind::Fill: drawFill(c, edges, t, b); break;
-        case Kind::Layer: execLayer(c, t, b); break;
+      if (!b.empty()) draw(c, t, b);
+    }
+  }
+
+  // The top list over one band, leaving out what later pictures hide (Culling above); returns
+  // how many pixels of the commands' rectangles were left out.
+  long execVisible(const Target& t, const Box& clip) const {
+    const std::vector<Cmd>& cmds = lists[0].cmds;
+    Culling& cl = culling();
+    cl.cover.assign(size_t(clip.y1 - clip.y0), Cover{});
+    cl.parts.clear();
+    cl.ranges.resize(cmds.size());
+    for (size_t i = cmds.size(); i-- > 0;) {
+      const Cmd& c = cmds[i];
+      const Box b = c.box.meet(clip);
+      const int first = int(cl.parts.size());
+      if (!b.empty()) {
+        const bool hides = c.opaque != nullptr;
+        int openY = b.y0;
+        cl.open.clear();
+        int lastLo = 0, lastHi = 0, a = 0, e = 0;  // the columns of the texels last asked for
+        for (int y = b.y0; y < b.y1; ++y) {
+          Cover& cv = cl.cover[size_t(y - clip.y0)];
+          uncovered(cv, b.x0, b.x1, cl.row);
+          if (cl.row != cl.open) {
+            for (const Run& r : cl.open) cl.parts.push_back({r.a, openY, r.b, y});
+            cl.open.swap(cl.row);
+            openY = y;
+          }
+          int lo, hi;
+          if (!hides || cl.open.empty() || !opaqueTexels(c, y, lo, hi)) continue;
+          if (lo != lastLo || hi != lastHi) {
+            lastLo = lo, lastHi = hi;
+            if (!opaqueColumns(c, tables.data(), lo, hi, a, e)) a = e = 0;
+            a = std::max(a, b.x0);
+            e = std::min(e, b.x1);
+          }
+          if (a < e) coverAdd(cv, a, e);
+        }
+        for (const Run& r : cl.open) cl.parts.push_back({r.a, openY, r.b, b.y1});
+      }
+      cl.ranges[i] = {first, int(cl.parts.size())};
+    }
+    long hidden = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      hidden += cmds[i].box.meet(clip).area();
+      for (int p = cl.ranges[i].first; p < cl.ranges[i].second; ++p) {
+        const Box& part = cl.parts[size_t(p)];
+        draw(cmds[i], t, part);
+        hidden -= part.area();
       }
     }
+    return hidden;
   }
 
   void execLayer(const Cmd& c, const Target& t, const Box& b) const {
@@ -798,9 +1229,17 @@ struct SoftRenderer::Recording {
     });
   }
 
-  // Sizes the buffers of every layer in `list` and below.
-  void prepare(int list) {
+  // Before rasterizing into canvas columns [x0, x1): every command's own columns and the
+  // scaled pictures' tables, and the buffers of every layer in `list` and below.
+  void prepare(int list, int x0, int x1) {
     for (Cmd& c : lists[size_t(list)].cmds) {
+      c.ax0 = std::max(c.box.x0, x0);
+      c.ax1 = std::min(c.box.x1, x1);
+      if (c.kind == Kind::Picture && c.sampling == Sampling::Scaled) {
+        c.table = tableCount++;
+        if (tables.size() < size_t(tableCount)) tables.resize(size_t(tableCount));
+        buildColumns(c, tables[size_t(c.table)]);
+      }
       if (c.kind != Kind::Layer) continue;
       c.slot = layerCount++;
       if (layers.size() < size_t(layerCount)) layers.resize(size_t(layerCount));
@@ -810,8 +1249,8 @@ struct SoftRenderer::Recording {
       size_t bytes = size_t(lb.w) * lb.h * 4;
       lb.content.resize(bytes);
       lb.mask.resize(bytes);
-      prepare(c.maskList);
-      prepare(c.contentList);
+      prepare(c.maskList, c.ax0, c.ax1);
+      prepare(c.contentList, c.ax0, c.ax1);
     }
   }
 };
@@ -835,6 +1274,14 @@ void SoftRenderer::setTarget(ImagePtr target) {
 }
 
 int SoftRenderer::poolSize() { return BandPool::get().size(); }
+
+bool SoftRenderer::setAvx2(bool on) {
+#if defined(LAVIRA_AVX2)
+  static const bool available = avx2Switch().load();
+  avx2Switch().store(on && available);
+#endif
+  return avx2();
+}
 
 void SoftRenderer::beginFrame(std::optional<Color4B> clearColor) {
   rec_->reset();
@@ -875,7 +1322,8 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
       {0, 0, int(canvas_.width), int(canvas_.height)});
   if (!clip.empty() && !r.lists[0].cmds.empty()) {
     r.layerCount = 0;
-    r.prepare(0);
+    r.tableCount = 0;
+    r.prepare(0, clip.x0, clip.x1);
     Target t{image.data(), size_t(image.width()) * 4, originX, originY};
     int rows = clip.y1 - clip.y0;
     int threads = threads_ > 0 ? threads_ : BandPool::get().size();
@@ -883,14 +1331,19 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
     // about 48 rows keeps its part of the canvas in the core's cache while every picture of
     // the frame is drawn over it.
     int bands = r.work > 200000 ? std::min(rows / 8, std::max(threads * 4, rows / 48)) : 1;
+    std::atomic<long> hidden{0};
+    auto run = [&](const Box& b) {
+      if (skipHidden_) hidden += r.execVisible(t, b);
+      else r.exec(0, t, b);
+    };
     if (bands <= 1) {
-      r.exec(0, t, clip);
+      run(clip);
     } else {
       auto band = [&](int i) {
         Box b = clip;
         b.y0 = clip.y0 + int(int64_t(rows) * i / bands);
         b.y1 = clip.y0 + int(int64_t(rows) * (i + 1) / bands);
-        r.exec(0, t, b);
+        run(b);
       };
       if (threads_ > 0 && threads_ < BandPool::get().size()) {
         // A smaller share of the pool: run the bands in `threads_` groups.
@@ -903,6 +1356,7 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
         BandPool::get().run(bands, fn);
       }
     }
+    paths_.hidden = hidden.load();
   }
   image.markChanged();
   r.reset();
@@ -964,6 +1418,11 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
   ++(c.sampling == Sampling::Copy ? paths_.copied : c.sampling == Sampling::Scaled ? paths_.scaled : paths_.general);
   if (rec_->keep.empty() || rec_->keep.back().get() != &image)
     if (auto held = image.weak_from_this().lock()) rec_->keep.push_back(std::move(held));
+  // A picture drawn whole over what is under it: its opaque rows let the bands skip that.
+  if (c.op == Op::Normal && c.k[3] == 256 && c.sampling != Sampling::Bilinear && c.box.area() >= kHidingArea) {
+    rec_->opaque.push_back(image.opaqueRuns());
+    c.opaque = rec_->opaque.back()->data();
+  }
   rec_->add(c);
 }
 

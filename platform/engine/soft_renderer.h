@@ -8,7 +8,7 @@
 // position snapped to whole pixels); everything else is sampled bilinearly at pixel centres,
 // clamped to the source rectangle, axis-aligned ones (scales, flips) by a faster path that
 // gives the same pixels. Edges are not antialiased: a pixel belongs to a quad or
-// polygon when its centre does.
+// polygon when its centre does. What later opaque pictures cover is not drawn.
 #pragma once
 
 #include <memory>
@@ -46,6 +46,10 @@ class SoftRenderer final : public Renderer {
   // (originX, originY), and forgets the recording.
   void flushInto(Image& image, int originX, int originY);
 
+  // The vector kernels take AVX2 where the processor has it, SSE2 otherwise; off keeps every
+  // renderer to SSE2 (for comparing the two). Returns whether AVX2 is in use now.
+  static bool setAvx2(bool on);
+
   // Worker threads for bands: 0 picks the pool's size, 1 keeps to the calling thread.
   void setThreads(int n) { threads_ = n; }
   static int poolSize();
@@ -53,11 +57,16 @@ class SoftRenderer final : public Renderer {
   // Scaled and flipped pictures take the general (any affine map) path too, as before the
   // axis-aligned one: for comparing the two.
   void setGeneralPathOnly(bool on) { generalOnly_ = on; }
-  // Pictures recorded since beginFrame, by how they are drawn.
+  // Pictures and fills under later opaque pictures are left out where they are hidden; off
+  // draws everything (for comparing: the frame is the same).
+  void setSkipHidden(bool on) { skipHidden_ = on; }
+  // Pictures recorded since beginFrame, by how they are drawn, and after endFrame the pixels
+  // left out as hidden.
   struct PathCounts {
     int copied = 0;   // unscaled at whole pixels
     int scaled = 0;   // axis-aligned: scales and flips
     int general = 0;  // turned, skewed, or forced
+    long hidden = 0;  // canvas pixels of pictures and fills not drawn, being hidden
   };
   const PathCounts& pathCounts() const { return paths_; }
 
@@ -75,6 +84,7 @@ class SoftRenderer final : public Renderer {
   ImagePtr target_;
   int threads_ = 0;
   bool generalOnly_ = false;
+  bool skipHidden_ = true;
   PathCounts paths_;
   std::unique_ptr<Recording> rec_;
 };

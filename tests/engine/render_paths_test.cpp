@@ -1,43 +1,60 @@
-// The software renderer's axis-aligned bilinear path against its general one: the same pixels
-// (within one level a channel) for scaled and flipped pictures, and turned or skewed pictures
-// still drawn by the general path.
+// The software renderer's fast paths against slower ones that must give the same frame: the
+// axis-aligned bilinear path against the general one (within one level a channel), turned
+// pictures against a per-pixel model of the filter, the AVX2 kernels against the SSE2 ones, and
+// frames that leave hidden pixels out against frames that draw everything (bit for bit).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/clipping_node.h"
 #include "engine/engine.h"
 #include "engine/services.h"
+#include "engine/shapes.h"
 #include "engine/soft_renderer.h"
 #include "engine/sprite.h"
 #include "render_util.h"
+#include "texture_noise.h"
 
 using namespace eng;
 
 namespace {
 
-uint32_t mix(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
 // Noise in every channel; clear corners, a soft edge and a translucent middle band, so that
 // clamped edges, half-covered blocks and opaque runs all occur.
 ImagePtr texturedPicture(int w, int h, uint32_t seed) {
   auto img = Image::create(w, h);
+  uint8_t* p = img->data();
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t n = mix(uint32_t(y * w + x) * 2654435761u + seed);
+    for (int x = 0; x < w; ++x, p += 4) {
+      const uint32_t n = noise::at(uint32_t(y * w + x), seed);
       bool corner = (x < 3 || x >= w - 3) && (y < 3 || y >= h - 3);
       int a = corner ? 0 : (x == 3 || y == h - 4) ? 90 : (y > h / 3 && y < h / 2) ? 170 : 255;
-      img->setPixel(x, y, {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(a)});
+      // Premultiplied: no channel above the alpha.
+      for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min<uint32_t>((n >> (8 * c)) & 255, uint32_t(a)));
+      p[3] = uint8_t(a);
     }
+  img->markChanged();
+  return img;
+}
+
+// An opaque textured picture with a clear hole in its middle (a frame), so that rows have two
+// opaque runs.
+ImagePtr framePicture(int w, int h, uint32_t seed) {
+  auto img = texturedPicture(w, h, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = img->row(y) + x * 4;
+      const bool hole = x > w / 3 && x < w * 2 / 3 && y > h / 4 && y < h * 3 / 4;
+      if (hole) std::memset(p, 0, 4);
+      else p[3] = 255;
+    }
+  img->markChanged();
   return img;
 }
 
@@ -58,6 +75,18 @@ Diff compare(const Image& a, const Image& b) {
   return d;
 }
 
+// The kernels to run a test with: AVX2 where the processor has it, and SSE2.
+std::vector<bool> kernels() {
+  std::vector<bool> k;
+  if (SoftRenderer::setAvx2(true)) k.push_back(true);
+  k.push_back(false);
+  return k;
+}
+struct Kernel {
+  explicit Kernel(bool avx2) { SoftRenderer::setAvx2(avx2); }
+  ~Kernel() { SoftRenderer::setAvx2(true); }
+};
+
 class RenderPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,28 +94,36 @@ class RenderPathsTest : public ::testing::Test {
     setDesignSize({320, 240});  // one design point a canvas pixel
     root = Node::create();
     // An opaque textured canvas, so that every blend has something under it.
-    auto ground = Sprite::create(texturedPicture(320, 240, 99));
-    ground->setAnchorPoint({0, 0});
-    root->addChild(ground, -1);
+    ground = texturedPicture(320, 240, 99);
+    for (int i = 0; i < 320 * 240; ++i) ground->data()[i * 4 + 3] = 255;
+    ground->markChanged();
+    auto g = Sprite::create(ground);
+    g->setAnchorPoint({0, 0});
+    root->addChild(g, -1);
     engine().runScene(root);
   }
   void TearDown() override {
     engine().runScene(nullptr);
     setDesignSize({1024, 768});
+    SoftRenderer::setAvx2(true);
+  }
+  // One frame of the scene, on a renderer set up by `setup`.
+  template <class F>
+  ImagePtr frame(F&& setup, SoftRenderer::PathCounts* counts = nullptr) {
+    auto img = Image::create(320, 240);
+    SoftRenderer r(img);
+    setup(r);
+    r.renderFrame(root.get());
+    if (counts) *counts = r.pathCounts();
+    return img;
   }
   // The frame on the default paths and on the general one only, and the path counts of each.
   std::pair<ImagePtr, ImagePtr> frames(SoftRenderer::PathCounts* fast = nullptr,
                                        SoftRenderer::PathCounts* general = nullptr) {
-    auto a = Image::create(320, 240), b = Image::create(320, 240);
-    SoftRenderer ra(a), rb(b);
-    rb.setGeneralPathOnly(true);
-    ra.renderFrame(root.get());
-    rb.renderFrame(root.get());
-    if (fast) *fast = ra.pathCounts();
-    if (general) *general = rb.pathCounts();
-    return {a, b};
+    return {frame([](SoftRenderer&) {}, fast), frame([](SoftRenderer& r) { r.setGeneralPathOnly(true); }, general)};
   }
   Node::Ptr root;
+  ImagePtr ground;
 };
 
 TEST_F(RenderPathsTest, ScaledAndFlippedPicturesMatchTheGeneralPath) {
@@ -110,27 +147,32 @@ TEST_F(RenderPathsTest, ScaledAndFlippedPicturesMatchTheGeneralPath) {
       {1.0f, 1.25f, 160.5f, 120.0f, false, false, 60, {30, 200, 255}, BlendMode::Normal, {}},  // one axis unscaled
       {1.8f, 1.8f, 150.2f, 110.3f, true, false, 255, white, BlendMode::Normal, {10, 7, 40, 31}},  // part of a sheet
       {6.0f, 6.0f, 160.0f, 120.0f, false, false, 255, white, BlendMode::Normal, {20, 20, 2, 2}},   // two texels
+      {1.04f, 0.96f, 10.3f, 230.4f, false, false, 255, white, BlendMode::Normal, {}},  // over two canvas corners
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::Message() << "scale " << k.sx << "x" << k.sy << " at " << k.x << "," << k.y << " flips "
-                                      << k.flipX << k.flipY << " opacity " << k.opacity << " blend " << int(k.blend));
-    auto pic = texturedPicture(77, 61, uint32_t(k.x * 10));
-    auto s = k.src.empty() ? Sprite::create(pic) : Sprite::create(pic, k.src);
-    s->setScaleX(k.sx).setScaleY(k.sy);
-    s->setPosition(k.x, k.y).setFlipX(k.flipX).setFlipY(k.flipY).setOpacity(k.opacity).setColor(k.color);
-    s->setBlendMode(k.blend);
-    root->addChild(s);
-    SoftRenderer::PathCounts fast, general;
-    auto [a, b] = frames(&fast, &general);
-    EXPECT_EQ(fast.scaled, 1);
-    EXPECT_EQ(general.scaled, 0);
-    EXPECT_EQ(general.general, 1);
-    Diff d = compare(*a, *b);
-    EXPECT_LE(d.max, 1) << d.pixels << " pixels differ";
-    // The picture did land: the frame is not the bare canvas.
-    root->removeChild(s);
-    auto [bare, unused] = frames();
-    EXPECT_GT(compare(*a, *bare).pixels, 0);
+  for (bool avx2 : kernels()) {
+    Kernel kernel(avx2);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << (avx2 ? "AVX2" : "SSE2") << " scale " << k.sx << "x" << k.sy << " at "
+                                        << k.x << "," << k.y << " flips " << k.flipX << k.flipY << " opacity "
+                                        << k.opacity << " blend " << int(k.blend));
+      auto pic = texturedPicture(77, 61, uint32_t(k.x * 10));
+      auto s = k.src.empty() ? Sprite::create(pic) : Sprite::create(pic, k.src);
+      s->setScaleX(k.sx).setScaleY(k.sy);
+      s->setPosition(k.x, k.y).setFlipX(k.flipX).setFlipY(k.flipY).setOpacity(k.opacity).setColor(k.color);
+      s->setBlendMode(k.blend);
+      root->addChild(s);
+      SoftRenderer::PathCounts fast, general;
+      auto [a, b] = frames(&fast, &general);
+      EXPECT_EQ(fast.scaled, 1);
+      EXPECT_EQ(general.scaled, 0);
+      EXPECT_EQ(general.general, 1);
+      Diff d = compare(*a, *b);
+      EXPECT_LE(d.max, 1) << d.pixels << " pixels differ";
+      // The picture did land: the frame is not the bare canvas.
+      root->removeChild(s);
+      auto [bare, unused] = frames();
+      EXPECT_GT(compare(*a, *bare).pixels, 0);
+    }
   }
 }
 
@@ -151,6 +193,244 @@ TEST_F(RenderPathsTest, TurnedAndSkewedPicturesTakeTheGeneralPath) {
   EXPECT_EQ(fast.scaled, 0);
   EXPECT_EQ(fast.copied, 2);  // the canvas and the unscaled picture
   EXPECT_EQ(compare(*a, *b).max, 0);
+}
+
+// Records the canvas map of every picture drawn, for the model below.
+class MapRecorder final : public Renderer {
+ public:
+  Size canvasSize() const override { return {320, 240}; }
+  void beginFrame(std::optional<Color4B>) override {}
+  void endFrame() override {}
+  void drawClipped(const DrawFn&, const DrawFn&, float, bool) override {}
+  std::vector<Affine> maps;
+
+ protected:
+  void canvasImage(const Image&, const PixelRect&, const Affine& m, const Tint&, BlendMode) override {
+    maps.push_back(m);
+  }
+  void canvasFill(std::span<const Vec2>, std::span<const int>, const Tint&, BlendMode) override {}
+};
+
+// A turned picture as the renderer's rules say, pixel by pixel: a canvas pixel whose centre
+// maps into the picture takes the bilinear mix of the 2 x 2 texels round that point (16.16
+// fixed point, weights of 256, clamped to the picture), faded by `k` (of 256), over the ground.
+ImagePtr modelFrame(const Image& ground, const Image& pic, const Affine& m, uint32_t k) {
+  auto out = ground.clone();
+  const double det = double(m.a) * m.d - double(m.b) * m.c;
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  const double itx = (double(m.c) * m.ty - double(m.d) * m.tx) / det, ity = (double(m.b) * m.tx - double(m.a) * m.ty) / det;
+  auto texel = [&](int x, int y, int c) {
+    x = std::clamp(x, 0, pic.width() - 1);
+    y = std::clamp(y, 0, pic.height() - 1);
+    return int(pic.row(y)[x * 4 + c]);
+  };
+  for (int y = 0; y < out->height(); ++y)
+    for (int x = 0; x < out->width(); ++x) {
+      const double u = ia * (x + 0.5) + ic * (y + 0.5) + itx, v = ib * (x + 0.5) + id * (y + 0.5) + ity;
+      if (u < 0 || v < 0 || u >= pic.width() || v >= pic.height()) continue;
+      const int64_t ub = std::lround(u * 65536) - 32768, vb = std::lround(v * 65536) - 32768;
+      const int xa = int(ub >> 16), ya = int(vb >> 16), fx = int(ub >> 8) & 255, fy = int(vb >> 8) & 255;
+      int s[4];
+      for (int c = 0; c < 4; ++c) {
+        const int top = (texel(xa, ya, c) * (256 - fx) + texel(xa + 1, ya, c) * fx) >> 8;
+        const int bottom = (texel(xa, ya + 1, c) * (256 - fx) + texel(xa + 1, ya + 1, c) * fx) >> 8;
+        s[c] = int(uint32_t((top * (256 - fy) + bottom * fy) >> 8) * k >> 8);
+      }
+      uint8_t* d = out->row(y) + x * 4;
+      for (int c = 0; c < 4; ++c) {
+        const int f = d[c] * (255 - s[3]) + 128;
+        d[c] = uint8_t(std::min(255, s[c] + ((f + (f >> 8)) >> 8)));
+      }
+    }
+  return out;
+}
+
+TEST_F(RenderPathsTest, TurnedPicturesMatchAPerPixelModelOfTheFilter) {
+  // Sways of a few degrees (curtains, leaves), larger turns, a skew, faded.
+  struct Case {
+    float rotation, skewX, scale;
+    int opacity;
+  };
+  const Case cases[] = {{2.0f, 0, 1.0f, 255},   {-3.5f, 0, 1.03f, 255}, {30.0f, 0, 1.2f, 255},
+                        {90.0f, 0, 0.8f, 200},  {187.0f, 0, 1.5f, 255}, {0, 14.0f, 1.0f, 255},
+                        {11.0f, 0, 0.45f, 128}};
+  auto pic = texturedPicture(83, 57, 5);
+  for (bool avx2 : kernels()) {
+    Kernel kernel(avx2);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << (avx2 ? "AVX2" : "SSE2") << " turned " << k.rotation << " skewed "
+                                        << k.skewX << " scale " << k.scale << " opacity " << k.opacity);
+      auto s = Sprite::create(pic);
+      s->setPosition(161.3f, 118.6f).setRotation(k.rotation).setSkewX(k.skewX).setScale(k.scale);
+      s->setOpacity(k.opacity);
+      root->addChild(s);
+      MapRecorder maps;
+      maps.renderFrame(root.get());
+      ASSERT_EQ(maps.maps.size(), 2u);
+      SoftRenderer::PathCounts counts;
+      auto drawn = frame([](SoftRenderer&) {}, &counts);
+      EXPECT_EQ(counts.general, 1);
+      const uint32_t fade = uint32_t(std::lround(k.opacity / 255.0 * 256));
+      auto model = modelFrame(*ground, *pic, maps.maps[1], fade);
+      // The renderer steps the map along a row in fixed point; the drift moves a weight by one
+      // step at most, a level in each of the two passes.
+      Diff d = compare(*drawn, *model);
+      EXPECT_LE(d.max, 2) << d.pixels << " pixels differ";
+      root->removeChild(s);
+    }
+  }
+}
+
+TEST_F(RenderPathsTest, Avx2AndSse2KernelsGiveTheSameFrame) {
+  if (!SoftRenderer::setAvx2(true)) GTEST_SKIP() << "no AVX2 on this processor";
+  // Every kernel: copies, scaled rows of every length, turned rows, every blend and tint.
+  for (int i = 0; i < 40; ++i) {
+    auto s = Sprite::create(texturedPicture(9 + i * 5, 7 + i * 3, uint32_t(i)));
+    s->setPosition(float(i * 29 % 320), float(i * 41 % 240));
+    if (i % 4 == 1) s->setScale(0.6f + i % 7 * 0.21f);
+    if (i % 4 == 2) s->setRotation(float(i * 7 - 100));
+    if (i % 5 == 3) s->setOpacity(150);
+    if (i % 6 == 4) s->setColor({200, 90, 255});
+    s->setBlendMode(i % 9 == 5 ? BlendMode::Additive : i % 11 == 7 ? BlendMode::Erase : BlendMode::Normal);
+    root->addChild(s);
+  }
+  auto avx2 = frame([](SoftRenderer&) { SoftRenderer::setAvx2(true); });
+  auto sse2 = frame([](SoftRenderer&) { SoftRenderer::setAvx2(false); });
+  SoftRenderer::setAvx2(true);
+  Diff d = compare(*avx2, *sse2);
+  EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ";
+}
+
+TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
+  // Under each case's cover: a scaled picture, a turned one, a clipped one, a filled shape and
+  // a line, all partly or wholly under the cover.
+  auto under = Node::create();
+  root->addChild(under);
+  auto scaled = Sprite::create(texturedPicture(90, 70, 11));
+  scaled->setPosition(150, 120).setScale(1.4f);
+  under->addChild(scaled);
+  auto turned = Sprite::create(texturedPicture(60, 50, 12));
+  turned->setPosition(120, 100).setRotation(17);
+  under->addChild(turned);
+  auto clip = ClippingNode::create(Sprite::create(rtest::roundedRect(80, 80, 30, rtest::kWhite)));
+  clip->setPosition(190, 140);
+  clip->addChild(Sprite::create(texturedPicture(100, 100, 13)));
+  under->addChild(clip);
+  under->addChild(rtest::rect(90, 60, 150, 90, {40, 200, 90, 255}));
+  auto line = DrawNode::create();
+  line->drawSegment({60, 50}, {260, 190}, 6, {250, 250, 0, 180});
+  under->addChild(line);
+
+  struct Case {
+    const char* what;
+    ImagePtr pic;
+    PixelRect src;  // empty: whole
+    float x, y, sx, sy;
+    bool flipX;
+    int opacity;
+    Color3B color;
+    BlendMode blend;
+  };
+  const Color3B white{255, 255, 255};
+  auto opaque = framePicture(120, 90, 21);
+  for (int y = 0; y < 90; ++y)  // fully opaque, no hole
+    for (int x = 0; x < 120; ++x) opaque->row(y)[x * 4 + 3] = 255;
+  opaque->markChanged();
+  auto sheet = framePicture(200, 90, 22);  // its longest runs lie outside the part drawn
+  const Case cases[] = {
+      {"copied frame", framePicture(140, 100, 23), {}, 160, 120, 1, 1, false, 255, white, BlendMode::Normal},
+      {"scaled up, flipped", opaque, {}, 150.4f, 117.7f, 1.37f, 1.21f, true, 255, white, BlendMode::Normal},
+      {"scaled down", opaque, {}, 151.2f, 121.9f, 0.55f, 0.61f, false, 255, white, BlendMode::Normal},
+      {"the floor scale, tinted", framePicture(150, 110, 24), {}, 160.5f, 120.5f, 768.0f / 744, 768.0f / 744, false,
+       255, {255, 160, 30}, BlendMode::Normal},
+      {"faded: hides nothing", opaque, {}, 160, 120, 1.3f, 1.3f, false, 254, white, BlendMode::Normal},
+      {"additive: hides nothing", opaque, {}, 160, 120, 1.3f, 1.3f, false, 255, white, BlendMode::Additive},
+      {"part of a sheet", sheet, {70, 10, 60, 70}, 170.3f, 110.6f, 1.6f, 1.4f, false, 255, white, BlendMode::Normal},
+      {"off the canvas", opaque, {}, 20.2f, 30.8f, 2.3f, 2.1f, false, 255, white, BlendMode::Normal},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto cover = k.src.empty() ? Sprite::create(k.pic) : Sprite::create(k.pic, k.src);
+    cover->setPosition(k.x, k.y).setScaleX(k.sx).setScaleY(k.sy).setFlipX(k.flipX).setOpacity(k.opacity);
+    cover->setColor(k.color);
+    cover->setBlendMode(k.blend);
+    root->addChild(cover);
+    // A second cover over part of the first and of what is under it: rows with two runs.
+    auto second = Sprite::create(framePicture(70, 60, 25));
+    second->setPosition(250, 70).setScale(1.1f);
+    root->addChild(second);
+    for (int threads : {1, 0}) {
+      SoftRenderer::PathCounts skipping;
+      auto a = frame([&](SoftRenderer& r) { r.setThreads(threads); }, &skipping);
+      auto b = frame([&](SoftRenderer& r) {
+        r.setThreads(threads);
+        r.setSkipHidden(false);
+      });
+      Diff d = compare(*a, *b);
+      EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
+      EXPECT_GT(skipping.hidden, 0);  // at the least the clear under the ground
+    }
+    root->removeChild(cover);
+    root->removeChild(second);
+  }
+}
+
+TEST_F(RenderPathsTest, AHidingPictureChangedBetweenFramesHidesOnlyWhatItCoversNow) {
+  auto under = Sprite::create(texturedPicture(100, 80, 31));
+  under->setPosition(160, 120).setScale(1.2f);
+  root->addChild(under);
+  auto pic = framePicture(120, 100, 32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 120; ++x) pic->row(y)[x * 4 + 3] = 255;
+  pic->markChanged();
+  auto cover = Sprite::create(pic);
+  cover->setPosition(160.3f, 120.4f).setScale(1.1f);
+  root->addChild(cover);
+  SoftRenderer::PathCounts first;
+  frame([](SoftRenderer&) {}, &first);
+  // A hole cut after the first frame: what is under it must show.
+  for (int y = 30; y < 70; ++y)
+    for (int x = 40; x < 80; ++x) std::memset(pic->row(y) + x * 4, 0, 4);
+  pic->markChanged();
+  SoftRenderer::PathCounts second;
+  auto a = frame([](SoftRenderer&) {}, &second);
+  auto b = frame([](SoftRenderer& r) { r.setSkipHidden(false); });
+  EXPECT_EQ(compare(*a, *b).max, 0);
+  EXPECT_LT(second.hidden, first.hidden);
+}
+
+TEST(ImageOpaqueRuns, TheLongestOpaqueRunOfEachRowFollowsThePixels) {
+  // 13 wide: groups of four and a tail. Each row: its alpha pattern ('#' 255, '+' 254, '.' 0)
+  // and the run expected.
+  struct Row {
+    const char* alpha;
+    int begin, end;
+  };
+  const Row rows[] = {
+      {"#############", 0, 13}, {".............", 0, 0}, {"##..#####.###", 4, 9}, {"....+########", 5, 13},
+      {"#+###########", 2, 13}, {"......#......", 6, 7}, {"###.###.###.#", 0, 3}, {"+++++++++++++", 0, 0},
+  };
+  auto img = Image::create(13, int(std::size(rows)));
+  for (int y = 0; y < img->height(); ++y)
+    for (int x = 0; x < 13; ++x) {
+      const char a = rows[y].alpha[x];
+      img->row(y)[x * 4 + 3] = a == '#' ? 255 : a == '+' ? 254 : 0;
+    }
+  img->markChanged();
+  auto check = [&](const Image::OpaqueRuns& runs) {
+    ASSERT_EQ(runs->size(), std::size(rows));
+    for (int y = 0; y < img->height(); ++y) {
+      const Image::OpaqueRun r = (*runs)[size_t(y)];
+      if (rows[y].begin == rows[y].end) EXPECT_EQ(r.begin, r.end) << "row " << y;
+      else EXPECT_TRUE(r.begin == rows[y].begin && r.end == rows[y].end) << "row " << y << ": " << r.begin << "-" << r.end;
+    }
+  };
+  check(img->opaqueRuns());
+  // A change is seen by the next call.
+  img->setPixel(8, 2, {0, 0, 0, 0});
+  auto runs = img->opaqueRuns();
+  EXPECT_EQ((*runs)[2].begin, 4);
+  EXPECT_EQ((*runs)[2].end, 8);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Both floors as the screen shows them, drawn by the software renderer's axis-aligned path and
 // by its general path only: the same frames within one level a channel. The floor scale
-// (768/744) resamples every floor picture, so the frames are almost all the new path.
+// (768/744) resamples every floor picture, so the frames are almost all the new path. Leaving
+// hidden pixels out and the SSE2 kernels in place of AVX2 give the same frames bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/soft_renderer.h"
 #include "engine/sprite.h"
 #include "house_shell_fixture.h"
+#include "texture_noise.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ void textureFloor(eng::Node& root) {
       auto& copy = copies[s->image().get()];
       if (!copy) {
         copy = s->image()->clone();
-        uint8_t* p = copy->data();
-        for (long i = 0; i < long(copy->width()) * copy->height(); ++i, p += 4)
-          for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min<int>(p[c] ^ (i * 37 + c * 11) % 29, p[3]));
+        noise::texture(*copy, uint32_t(copies.size()));
       }
       s->setImage(copy, s->sourceRect());
     }
@@ -50,21 +50,38 @@ TEST_F(FloorRenderTest, BothPathsDrawTheSameFloors) {
     for (float x : {-64.0f, -2300.0f, -4188.0f}) {
       SCOPED_TRACE(::testing::Message() << "floor " << floor << " at " << x);
       main()->_bg->setPosition(x, 0);
-      auto fast = eng::Image::create(1024, 768), general = eng::Image::create(1024, 768);
-      eng::SoftRenderer rf(fast), rg(general);
-      rg.setGeneralPathOnly(true);
-      rf.renderFrame(scene);
-      rg.renderFrame(scene);
-      EXPECT_GT(rf.pathCounts().scaled, 20);
-      int worst = 0;
-      long off = 0;
-      const uint8_t *a = fast->data(), *b = general->data();
-      for (size_t i = 0; i < size_t(1024) * 768 * 4; ++i) {
-        int d = std::abs(int(a[i]) - int(b[i]));
-        worst = std::max(worst, d);
-        off += d > 0;
-      }
-      EXPECT_LE(worst, 1) << off << " channels differ";
+      auto frame = [&](auto setup, eng::SoftRenderer::PathCounts* counts = nullptr) {
+        auto img = eng::Image::create(1024, 768);
+        eng::SoftRenderer r(img);
+        setup(r);
+        r.renderFrame(scene);
+        if (counts) *counts = r.pathCounts();
+        return img;
+      };
+      eng::SoftRenderer::PathCounts counts;
+      auto fast = frame([](eng::SoftRenderer&) {}, &counts);
+      auto general = frame([](eng::SoftRenderer& r) { r.setGeneralPathOnly(true); });
+      auto everything = frame([](eng::SoftRenderer& r) { r.setSkipHidden(false); });
+      EXPECT_GT(counts.scaled, 20);
+      EXPECT_GT(counts.hidden, 1024 * 768 / 4);
+      auto worst = [](const eng::Image& p, const eng::Image& q, long& off) {
+        int w = 0;
+        off = 0;
+        const uint8_t *a = p.data(), *b = q.data();
+        for (size_t i = 0; i < size_t(1024) * 768 * 4; ++i) {
+          int d = std::abs(int(a[i]) - int(b[i]));
+          w = std::max(w, d);
+          off += d > 0;
+        }
+        return w;
+      };
+      long off;
+      EXPECT_LE(worst(*fast, *general, off), 1) << off << " channels differ";
+      EXPECT_EQ(worst(*fast, *everything, off), 0) << off << " channels differ with everything drawn";
+      if (eng::SoftRenderer::setAvx2(false)) ADD_FAILURE() << "AVX2 not turned off";
+      auto sse2 = frame([](eng::SoftRenderer&) {});
+      eng::SoftRenderer::setAvx2(true);
+      EXPECT_EQ(worst(*fast, *sse2, off), 0) << off << " channels differ on SSE2";
     }
   }
   EXPECT_TRUE(errors.empty());
