@@ -398,6 +398,7 @@ void Assets::loadManifest(const std::string& name) {
   soundStems_.clear();
   particleFiles_.clear();
   preload_.clear();
+  ++dropped_;  // the groups' preload lists start again
   mergeManifest(name, 0);
 }
 
@@ -832,9 +833,15 @@ void Assets::dropQueued() {
     pool_->finished.wait(lock, [this] { return pool_->busy == 0; });
   }
   pending_.clear();
+  ++dropped_;
 }
 
 void Assets::remember(const std::string& n) {
+  uint64_t& marks = remembered_[n];
+  const uint64_t wanted = kRequested | groupBit_;
+  // Seen before in this group: nothing to add (a group past the 63rd has no bit: the sets say).
+  if ((marks & wanted) == wanted && (groupBit_ || group_.empty())) return;
+  marks |= wanted;
   requested_.insert(n);
   if (group_.empty()) return;
   if (inGroup_[group_].insert(n).second) asked_[group_].push_back(n);
@@ -842,7 +849,9 @@ void Assets::remember(const std::string& n) {
 
 ImagePtr Assets::picture(const std::string& path) {
   ensureManifest();
-  std::string n = FileSystem::normalize(path);
+  // Most names come normal already: looked up as they are, without a copy.
+  std::string normal;
+  const std::string& n = FileSystem::isNormal(path) ? path : (normal = FileSystem::normalize(path));
   remember(n);
   if (auto it = cache_.find(n); it != cache_.end()) return it->second;
   if (auto it = pending_.find(n); it != pending_.end()) {
@@ -904,7 +913,34 @@ void Assets::finishPrefetch() {
   prefetchWaits_ += waited;
 }
 
-void Assets::setPictureGroup(const std::string& group) { group_ = group; }
+void Assets::setPictureGroup(const std::string& group) {
+  group_ = group;
+  groupBit_ = 0;
+  if (group.empty()) return;
+  auto it = std::find(groupNames_.begin(), groupNames_.end(), group);
+  const size_t index = size_t(it - groupNames_.begin());
+  if (it == groupNames_.end()) groupNames_.push_back(group);
+  if (index < 63) groupBit_ = uint64_t(1) << index;
+}
+
+void Assets::prefetchGroup(const std::string& group) {
+  if (!prefetching_) return;
+  ensureManifest();
+  static const std::vector<std::string> kNone;
+  auto listOf = [&](const std::map<std::string, std::vector<std::string>>& lists) -> const std::vector<std::string>& {
+    auto it = lists.find(group);
+    return it == lists.end() ? kNone : it->second;
+  };
+  const std::vector<std::string>& preload = listOf(preload_);
+  const std::vector<std::string>& asked = listOf(asked_);
+  GroupQueued& queued = groupQueued_[group];
+  if (queued.dropped != dropped_ || queued.preload > preload.size() || queued.asked > asked.size()) queued = {dropped_, 0, 0};
+  if (queued.preload == preload.size() && queued.asked == asked.size()) return;
+  std::vector<std::string> fresh(preload.begin() + std::ptrdiff_t(queued.preload), preload.end());
+  fresh.insert(fresh.end(), asked.begin() + std::ptrdiff_t(queued.asked), asked.end());
+  prefetch(fresh);
+  queued = {dropped_, preload.size(), asked.size()};
+}
 
 std::vector<std::string> Assets::groupPictures(const std::string& group) const {
   ensureManifest();
@@ -1040,6 +1076,7 @@ bool Assets::unloadPicture(const std::string& path) {
   placeholders_.erase(n);
   // A job under way for it is left to finish and forgotten: the file may have changed since.
   bool queued = pending_.erase(n) > 0;
+  ++dropped_;
   return cache_.erase(n) > 0 || queued;
 }
 
@@ -1071,6 +1108,10 @@ void Assets::reset() {
   asked_.clear();
   inGroup_.clear();
   group_.clear();
+  remembered_.clear();
+  groupNames_.clear();
+  groupBit_ = 0;
+  groupQueued_.clear();
   madeOnMainThread_.clear();
   mainThreadWaits_ = prefetchWaits_ = madeByStoppedWorkers_ = 0;
   if (pool_) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +72,9 @@ class Assets {
   // run; groupPictures gives the manifest's "preload" list of the group and then those.
   void setPictureGroup(const std::string& group);
   std::vector<std::string> groupPictures(const std::string& group) const;
+  // prefetch(groupPictures(group)), but only for what is new since the last call for the group:
+  // nothing when its list has not grown and no picture was dropped from the cache since.
+  void prefetchGroup(const std::string& group);
   // Every group's pictures asked for in this run, as the manifest's "preload" section holds them.
   nlohmann::json askedByGroup() const;
   struct PictureCounts {
@@ -163,14 +167,28 @@ class Assets {
   float contentScale_ = 1.0f;
   std::unique_ptr<DiskPictureCache> disk_;  // outlives the pool, whose workers use it
   std::unique_ptr<Pool> pool_;
-  std::map<std::string, std::shared_ptr<Job>> pending_;
+  std::unordered_map<std::string, std::shared_ptr<Job>> pending_;
   std::string group_;
+  // Every name asked for: a bit for each group it was remembered in (the group's place in
+  // groupNames_) and kRequested, so that asking again costs one hashed lookup.
+  static constexpr uint64_t kRequested = uint64_t(1) << 63;
+  std::unordered_map<std::string, uint64_t> remembered_;
+  std::vector<std::string> groupNames_;
+  uint64_t groupBit_ = 0;  // of group_; 0 for no group or beyond 63 groups
+  // What prefetchGroup has queued of each group's lists (preload, asked), valid while dropped_
+  // is unchanged; dropped_ counts every time cached or queued pictures may have gone.
+  struct GroupQueued {
+    uint64_t dropped = 0;
+    size_t preload = 0, asked = 0;
+  };
+  std::map<std::string, GroupQueued> groupQueued_;
+  uint64_t dropped_ = 0;
   std::map<std::string, std::vector<std::string>> preload_, asked_;
   std::map<std::string, std::set<std::string>> inGroup_;
   int mainThreadWaits_ = 0, prefetchWaits_ = 0, madeByStoppedWorkers_ = 0;
   std::vector<std::string> madeOnMainThread_;
   bool prefetching_ = true;
-  std::map<std::string, ImagePtr> cache_;
+  std::unordered_map<std::string, ImagePtr> cache_;
   std::set<std::string> placeholders_;
   std::set<std::string> requested_;
   std::set<std::string> placeholdersMade_;

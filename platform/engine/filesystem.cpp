@@ -317,6 +317,22 @@ std::string FileSystem::normalize(const std::string& path) {
   return out;
 }
 
+bool FileSystem::isNormal(std::string_view path) {
+  if (path.empty()) return true;
+  if (path.front() == '/') return false;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == '\\') return false;
+    if (i < path.size() && path[i] != '/') continue;
+    const std::string_view seg = path.substr(start, i - start);
+    // An empty segment is only normal as the end of a folder's name ("a/").
+    if (seg.empty() && i < path.size()) return false;
+    if (seg == "." || seg == "..") return false;
+    start = i + 1;
+  }
+  return true;
+}
+
 void FileSystem::reset() {
   if (PHYSFS_isInit()) {
     unmountAll();

@@ -57,6 +57,9 @@ class FileSystem {
   // Collapses "//", "./" and "dir/.." lexically and turns '\' into '/'. A trailing '/' (a
   // folder) is kept. ".." that would climb above the start stays in front ("../x").
   static std::string normalize(const std::string& path);
+  // Whether normalize(path) == path, found without building anything (lookups of names that are
+  // normal already, which most are). Conservative: false for some normal names (absolute ones).
+  static bool isNormal(std::string_view path);
 
   // Default roots: the folder of this source tree (compile-time), the executable's folder, and
   // the one the program uses (the executable's folder when it holds res/, else the source tree).

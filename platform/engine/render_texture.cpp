@@ -2,21 +2,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/soft_renderer.h"
 
 namespace eng {
 
-RenderTexture::RenderTexture(int width, int height, float pixelsPerPoint)
-    : texture_(Image::create(std::max(1, width), std::max(1, height))) {
+namespace {
+// The pixels and renderer of render textures that went, for the next one of the same size: a
+// floor's mirrors come back with the floor, and a fresh texture is a large allocation to clear.
+struct Spare {
+  ImagePtr texture;
+  std::unique_ptr<SoftRenderer> renderer;
+  bool drawn = false;
+};
+constexpr size_t kSpareBytes = 8u << 20;
+constexpr size_t kSpareCount = 8;
+
+size_t bytesOf(const Image& image) { return size_t(image.width()) * size_t(image.height()) * 4; }
+
+// Never destroyed: a render texture may go during static destruction.
+std::vector<Spare>& spares() {
+  static auto* list = new std::vector<Spare>;
+  return *list;
+}
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, float pixelsPerPoint) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  auto& list = spares();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->texture->width() != width || it->texture->height() != height) continue;
+    texture_ = std::move(it->texture);
+    renderer_ = std::move(it->renderer);
+    const bool drawn = it->drawn;
+    list.erase(it);
+    // Cleared only when something was drawn into it; either way it is as a new one.
+    if (drawn) {
+      std::fill_n(texture_->data(), bytesOf(*texture_), uint8_t(0));
+      texture_->markChanged();
+    }
+    break;
+  }
+  if (!texture_) {
+    texture_ = Image::create(width, height);
+    renderer_ = std::make_unique<SoftRenderer>(texture_);
+  }
   texture_->setScale(pixelsPerPoint);
-  renderer_ = std::make_unique<SoftRenderer>(texture_);
   const Size points = texture_->pointSize();
   renderer_->setView({0, 0, points.width, points.height});
   setImage(texture_);
 }
 
-RenderTexture::~RenderTexture() = default;
+RenderTexture::~RenderTexture() {
+  // Kept only when nothing else holds the pixels: this, the sprite and the renderer hold them.
+  if (!texture_ || !renderer_ || image() != texture_ || renderer_->target() != texture_ || texture_.use_count() != 3) return;
+  auto& list = spares();
+  size_t bytes = bytesOf(*texture_);
+  if (bytes > kSpareBytes) return;
+  for (auto& s : list) bytes += bytesOf(*s.texture);
+  while (!list.empty() && (bytes > kSpareBytes || list.size() >= kSpareCount)) {
+    bytes -= bytesOf(*list.front().texture);
+    list.erase(list.begin());
+  }
+  list.push_back({texture_, std::move(renderer_), drawn_});
+}
 
 RenderTexture::Ptr RenderTexture::create(int width, int height) {
   return std::make_shared<RenderTexture>(width, height);
@@ -30,6 +81,7 @@ RenderTexture::Ptr RenderTexture::create(Size points, float pixelsPerPoint) {
 void RenderTexture::begin() {
   if (drawing_) return;
   drawing_ = true;
+  drawn_ = true;
   renderer_->beginFrame();
 }
 

@@ -21,7 +21,8 @@ class RenderTexture : public Sprite {
 
   RenderTexture(int width, int height, float pixelsPerPoint = 1);
   ~RenderTexture() override;
-  // Transparent, width x height pixels (at least 1 each).
+  // Transparent, width x height pixels (at least 1 each). The pixels of one that went are used
+  // again for the next of its size (cleared if it was drawn into), unless still held elsewhere.
   static Ptr create(int width, int height);
   // Transparent, `points` in size with `pixelsPerPoint` pixels a point each way (the content
   // scale): visits are drawn at that density, the sprite keeps the points.
@@ -53,6 +54,7 @@ class RenderTexture : public Sprite {
   ImagePtr texture_;
   std::unique_ptr<SoftRenderer> renderer_;
   bool drawing_ = false;
+  bool drawn_ = false;  // begun at least once: its pixels need clearing before reuse
 };
 
 }  // namespace eng

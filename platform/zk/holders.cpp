@@ -1,5 +1,6 @@
 #include "zk/holders.h"
 
+#include <map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -69,7 +70,8 @@ void markForFloor(SceneObject& role, int holder, int floor, eng::Vec2 position, 
 
 int holderWaitingOn(const LayoutEntry& e, int scene, int floor) {
   const Params& p = e.params;
-  if (!p.has(kHolderParam)) return 0;
+  static const std::string key = kHolderParam;  // asked of every entry of the house on each build
+  if (p.at(key).is_null()) return 0;
   if (p.integer("sceneId", scene) != scene || p.integer("nowIndex", 0) != floor) return 0;
   return p.integer(kHolderParam, 0);
 }
@@ -81,7 +83,11 @@ bool boundElsewhere(const LayoutEntry& e, int scene, int floor) {
   return p.integer("nowIndex", floor) != floor;
 }
 
-void attachCarried(StaticNode& holder) {
+namespace {
+// The entries waiting on this floor by holder, gathered once for a whole build.
+using WaitingByHolder = std::map<int, std::vector<EntryPtr>>;
+
+void attachCarriedFrom(StaticNode& holder, const WaitingByHolder* waiting) {
   const int scene = OrviTool.sceneId(), floor = OrviTool.floor();
   std::vector<std::shared_ptr<RoleNode>> away;
   for (auto& c : holder.children())
@@ -93,12 +99,28 @@ void attachCarried(StaticNode& holder) {
   if (holder._tblIndex == 0 || !layer) return;
   auto it = layer->_roleStaticNode.find(holder._tblIndex);
   if (it == layer->_roleStaticNode.end() || it->second.lock().get() != &holder) return;
-  for (auto& e : waitingEntries(scene, floor, holder._tblIndex)) buildCarried(e, &holder);
+  if (!waiting) {
+    for (auto& e : waitingEntries(scene, floor, holder._tblIndex)) buildCarried(e, &holder);
+    return;
+  }
+  auto mine = waiting->find(holder._tblIndex);
+  if (mine == waiting->end()) return;
+  // Still waiting for this holder (an earlier holder of the same number may have taken it).
+  for (auto& e : mine->second)
+    if (holderWaitingOn(*e, scene, floor) == holder._tblIndex) buildCarried(e, &holder);
 }
+}  // namespace
+
+void attachCarried(StaticNode& holder) { attachCarriedFrom(holder, nullptr); }
 
 void buildFloorWithHolders(eng::Node* parent) {
   if (!parent) return;
-  OrviTool.buildFloor(parent, attachCarried);
+  // One walk of the lists for the whole build rather than one for each holder built: the marks
+  // are made as a floor is left, never while the next one builds.
+  WaitingByHolder waiting;
+  for (auto& e : waitingEntries(OrviTool.sceneId(), OrviTool.floor(), 0))
+    waiting[holderWaitingOn(*e, OrviTool.sceneId(), OrviTool.floor())].push_back(e);
+  OrviTool.buildFloor(parent, [&waiting](StaticNode& holder) { attachCarriedFrom(holder, &waiting); });
 
   // Waiting for a holder that this floor does not have.
   for (auto& e : waitingEntries(OrviTool.sceneId(), OrviTool.floor(), 0)) {

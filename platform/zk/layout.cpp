@@ -61,32 +61,38 @@ const Json& Params::at(const std::string& key) const {
   return it == j_.end() ? kNull : *it;
 }
 
-std::optional<double> Params::optNumber(const std::string& key) const {
-  const Json& v = at(key);
+std::optional<double> Params::asNumber(const Json& v) {
   if (v.is_number()) return v.get<double>();
   return std::nullopt;
 }
 
-double Params::number(const std::string& key, double def) const { return optNumber(key).value_or(def); }
-
-int Params::integer(const std::string& key, int def) const {
-  auto n = optNumber(key);
+std::optional<int> Params::asInteger(const Json& v) {
+  auto n = asNumber(v);
   // Beyond an int (or not a number at all) the value cannot be meant: the default.
-  if (!n || !std::isfinite(*n) || *n < double(INT_MIN) || *n > double(INT_MAX)) return def;
+  if (!n || !std::isfinite(*n) || *n < double(INT_MIN) || *n > double(INT_MAX)) return std::nullopt;
   return static_cast<int>(*n);
 }
+
+std::optional<bool> Params::asFlag(const Json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  return std::nullopt;
+}
+
+std::optional<eng::Vec2> Params::asPoint(const Json& v) { return toPoint(v); }
+
+std::optional<double> Params::optNumber(const std::string& key) const { return asNumber(at(key)); }
+
+double Params::number(const std::string& key, double def) const { return optNumber(key).value_or(def); }
+
+int Params::integer(const std::string& key, int def) const { return asInteger(at(key)).value_or(def); }
 
 std::string Params::text(const std::string& key, const std::string& def) const {
   const Json& v = at(key);
   return v.is_string() ? v.get<std::string>() : def;
 }
 
-bool Params::flag(const std::string& key, bool def) const {
-  const Json& v = at(key);
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  return def;
-}
+bool Params::flag(const std::string& key, bool def) const { return asFlag(at(key)).value_or(def); }
 
 std::optional<eng::Vec2> Params::optPoint(const std::string& key) const { return toPoint(at(key)); }
 

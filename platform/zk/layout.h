@@ -25,7 +25,10 @@ class Params {
   Params() : j_(Json::object()) {}
   explicit Params(Json j) : j_(j.is_object() ? std::move(j) : Json::object()) {}
 
-  bool has(const std::string& key) const { return j_.contains(key) && !j_[key].is_null(); }
+  bool has(const std::string& key) const {
+    auto it = j_.find(key);
+    return it != j_.end() && !it->is_null();
+  }
   double number(const std::string& key, double def = 0) const;
   int integer(const std::string& key, int def = 0) const;
   std::string text(const std::string& key, const std::string& def = "") const;
@@ -34,6 +37,11 @@ class Params {
   std::optional<eng::Vec2> optPoint(const std::string& key) const;
   std::optional<double> optNumber(const std::string& key) const;
   std::vector<double> numbers(const std::string& key) const;  // a list of numbers, or empty
+  // The getters' readings of a value already found (for one walk over the whole table).
+  static std::optional<double> asNumber(const Json& v);
+  static std::optional<int> asInteger(const Json& v);
+  static std::optional<bool> asFlag(const Json& v);
+  static std::optional<eng::Vec2> asPoint(const Json& v);
 
   void set(const std::string& key, Json value) { j_[key] = std::move(value); }
   void setPoint(const std::string& key, eng::Vec2 p) { j_[key] = Json::array({p.x, p.y}); }

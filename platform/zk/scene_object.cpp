@@ -11,16 +11,38 @@ SceneObject::SceneObject(EntryPtr info) : _myInfo(std::move(info)) { readEntry()
 
 void SceneObject::readEntry() {
   if (!_myInfo) return;
-  const Params& p = _myInfo->params;
-  _position = p.point("position", _position);
-  _z = p.integer("z", _z);
-  _anchor = p.point("anchor", _anchor);
-  _size = static_cast<float>(p.number("size", _size));
-  _tag = p.integer("tag", _tag);
-  _status = p.integer("status", _status);
-  _imgName = p.text("imgName", _imgName);
-  _name = p.text("name", _name);
-  _ignoreTouch = p.flag("ignoreTouch", _ignoreTouch);
+  // One walk over the table rather than a lookup by name for each field (every object of a
+  // floor's build reads these); a missing or ill-typed value keeps the field's default.
+  const Json& params = _myInfo->params.raw();
+  if (!params.is_object()) return;
+  for (const auto& [key, v] : params.get_ref<const Json::object_t&>()) {
+    switch (key.size()) {
+      case 1:
+        if (key == "z") _z = Params::asInteger(v).value_or(_z);
+        break;
+      case 3:
+        if (key == "tag") _tag = Params::asInteger(v).value_or(_tag);
+        break;
+      case 4:
+        if (key == "size") _size = static_cast<float>(Params::asNumber(v).value_or(_size));
+        else if (key == "name" && v.is_string()) _name = v.get_ref<const std::string&>();
+        break;
+      case 6:
+        if (key == "anchor") _anchor = Params::asPoint(v).value_or(_anchor);
+        else if (key == "status") _status = Params::asInteger(v).value_or(_status);
+        break;
+      case 7:
+        if (key == "imgName" && v.is_string()) _imgName = v.get_ref<const std::string&>();
+        break;
+      case 8:
+        if (key == "position") _position = Params::asPoint(v).value_or(_position);
+        break;
+      case 11:
+        if (key == "ignoreTouch") _ignoreTouch = Params::asFlag(v).value_or(_ignoreTouch);
+        break;
+      default: break;
+    }
+  }
 }
 
 bool SceneObject::showsAt(eng::Vec2 world) const {

@@ -609,3 +609,50 @@ TEST_F(AssetsTest, PicturesKeptOnDiskComeBackWithTheSamePixels) {
   EXPECT_EQ(after.hits, 3);
   EXPECT_EQ(changed[0]->pixel(90, 40), (eng::Color4B{0, 255, 0, 255}));
 }
+
+// prefetchGroup remembers what it queued of a group; anything that drops pictures, or a longer
+// list, must make it queue again, or the next build makes them on the main thread.
+TEST_F(AssetsTest, AGroupIsQueuedAgainAfterItsPicturesWentOrItsListChanged) {
+  tree.write("res/more/extra.json", R"({"preload": {"floor1": ["floor1/static/bed.png", "floor1//static/real.png"]}})");
+  assets().reset();
+  assets().loadManifest();
+  auto madeHere = [] { return assets().pictureCounts().madeOnMainThread; };
+  auto settle = [] {
+    assets().prefetchGroup("floor1");
+    assets().finishPrefetch();
+  };
+  auto ask = [](std::initializer_list<const char*> names) {
+    for (const char* n : names) assets().picture(n);
+  };
+  const auto all = {"floor1/static/bed.png", "floor1/static/real.png", "floor1/dynamic/cup.png"};
+  assets().setPictureGroup("floor1");
+  settle();
+  ask(all);  // cup is not in the list: made here, and added to the group's
+  EXPECT_EQ(madeHere(), 1);
+  settle();  // nothing new
+
+  assets().clearCache();
+  settle();
+  ask(all);
+  EXPECT_EQ(madeHere(), 1) << "after clearCache";
+
+  assets().unloadPicture("floor1/dynamic/cup.png");
+  settle();
+  ask(all);
+  EXPECT_EQ(madeHere(), 1) << "after unloadPicture";
+
+  assets().clearCache();
+  assets().prefetchGroup("floor1");
+  assets().stopWorkers();  // the queued jobs go
+  settle();
+  ask(all);
+  EXPECT_EQ(madeHere(), 1) << "after stopWorkers";
+
+  // A new manifest whose list is as long as the old one.
+  tree.write("res/more/extra.json", R"({"preload": {"floor1": ["floor1/static/other.png", "floor1/static/bed.png"]}})");
+  assets().loadManifest();
+  settle();
+  ask({"floor1/static/other.png"});
+  EXPECT_EQ(madeHere(), 1) << "after loadManifest";
+  EXPECT_EQ(assets().pictureCounts().mainThreadWaits, 0);
+}

@@ -187,6 +187,17 @@ TEST(FileSystemNormalize, CollapsesSlashesDotsAndBackslashes) {
   for (auto& c : cases) EXPECT_EQ(FileSystem::normalize(c.in), c.out) << c.in;
 }
 
+// Lookups skip normalize for names it says are normal: it must never say so of one that changes.
+TEST(FileSystemNormalize, KnowsANameThatIsNormalAlready) {
+  for (const char* name : {"floor1/static/x.png", "a", "floor2/static/tap/", "a.b/..c/...", ".hidden/x", ""}) {
+    EXPECT_TRUE(FileSystem::isNormal(name)) << name;
+    EXPECT_EQ(FileSystem::normalize(name), name);
+  }
+  for (const char* name : {"floor1//static/x.png", "./a", "a/.", "a/./b", "a/..", "../x", "a\\b", "a//", "/", "//",
+                           ".", "..", "x/../y", "/tmp/photos/1.png"})
+    EXPECT_FALSE(FileSystem::isNormal(name)) << name;
+}
+
 TEST(FileSystemRoots, DefaultRootHoldsRes) {
   EXPECT_FALSE(FileSystem::sourceRoot().empty());
   EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(FileSystem::defaultRoot()) / "res"));

@@ -278,6 +278,40 @@ TEST_F(RenderTest, RenderTextureKeepsAPictureItsOwnerDroppedBeforeEnd) {
   EXPECT_TRUE(any);
 }
 
+// A texture of the size of one that went may take its pixels: it must start clear, show as
+// changed to GPU copies, and never share pixels that someone still holds.
+TEST_F(RenderTest, ARenderTextureAfterOneOfItsSizeStartsClearAndOwnsItsPixels) {
+  auto fill = Sprite::create(solid(37, 23, kRed));
+  fill->setAnchorPoint({0, 0});
+  auto allClear = [](const Image& img) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.alphaAt(x, y)) return false;
+    return true;
+  };
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "its picture still held" : "its picture dropped");
+    auto first = RenderTexture::create(37, 23);
+    first->visit(*fill);
+    ImagePtr kept = held ? first->image() : nullptr;
+    const uint64_t id = first->image()->id(), version = first->image()->version();
+    first.reset();
+    auto second = RenderTexture::create(37, 23);
+    EXPECT_TRUE(allClear(*second->image()));
+    EXPECT_FALSE(second->image()->id() == id && second->image()->version() == version);
+    second->visit(*fill);
+    if (kept) {
+      EXPECT_NE(kept, second->image());
+      EXPECT_TRUE(near(at(*kept, 5, 5), kRed, 0));
+      second->clear();
+      EXPECT_TRUE(near(at(*kept, 5, 5), kRed, 0)) << "the held picture is not the new texture's";
+    }
+  }
+  // Never drawn into: taken again as it is, still clear.
+  RenderTexture::create(37, 23).reset();
+  EXPECT_TRUE(allClear(*RenderTexture::create(37, 23)->image()));
+}
+
 TEST_F(RenderTest, SpritePicturesComeFromTheAssetsAndSizeTheNode) {
   auto s = Sprite::create("render_test/missing_picture.png");
   ASSERT_TRUE(s->image()) << "a missing picture is a placeholder";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "zk/layout.h"
+#include "zk/scene_object.h"
 
 using namespace zk;
 
@@ -16,6 +17,43 @@ TEST(Layout, ParamsGiveDefaultsForMissingAndIllTyped) {
   EXPECT_EQ(p.numbers("pair"), (std::vector<double>{2, 1}));
   EXPECT_TRUE(p.numbers("bad").empty());
   EXPECT_FALSE(p.optPoint("status"));
+}
+
+// An object takes its fields from its entry; a missing or ill-typed one keeps the default.
+TEST(Layout, AnObjectReadsItsFieldsFromItsEntry) {
+  struct Case {
+    const char* params;
+    eng::Vec2 position, anchor;
+    int z, tag, status;
+    float size;
+    const char* imgName;
+    const char* name;
+    bool ignoreTouch;
+  };
+  const Case cases[] = {
+      {R"({})", {0, 0}, {0.5f, 0.5f}, 0, 1, 1, 1, "", "", false},
+      {R"({"position": [3, 4], "anchor": {"x": 0, "y": 1}, "z": 7, "tag": 2, "status": 3, "size": 0.5,
+           "imgName": "a.png", "name": "lamp", "ignoreTouch": true, "other": 9})",
+       {3, 4}, {0, 1}, 7, 2, 3, 0.5f, "a.png", "lamp", true},
+      {R"({"position": "here", "anchor": [1], "z": 1e12, "tag": "2", "status": null, "size": [1],
+           "imgName": 5, "name": false, "ignoreTouch": 1})",
+       {0, 0}, {0.5f, 0.5f}, 0, 1, 1, 1, "", "", true},
+      {R"({"ignoreTouch": "yes", "Z": 4, "names": "x", "position": [1e300, 2]})", {0, 0}, {0.5f, 0.5f}, 0, 1, 1, 1, "", "",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    SceneObject o(LayoutEntry::make("D_toy", Json::parse(c.params)));
+    EXPECT_EQ(o._position, c.position);
+    EXPECT_EQ(o._anchor, c.anchor);
+    EXPECT_EQ(o._z, c.z);
+    EXPECT_EQ(o._tag, c.tag);
+    EXPECT_EQ(o._status, c.status);
+    EXPECT_EQ(o._size, c.size);
+    EXPECT_EQ(o._imgName, c.imgName);
+    EXPECT_EQ(o._name, c.name);
+    EXPECT_EQ(o._ignoreTouch, c.ignoreTouch);
+  }
 }
 
 TEST(Layout, MalformedEntriesAreReportedAndSkipped) {

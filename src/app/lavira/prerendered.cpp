@@ -16,9 +16,12 @@ std::optional<std::string>& prerenderedOverride() {
 
 std::string prerenderedDir() {
   if (prerenderedOverride()) return *prerenderedOverride();
-  const std::string exe = eng::FileSystem::executableDir();
-  if (exe.empty()) return "";
-  return (std::filesystem::path(exe) / "prerendered").string();
+  // The program does not move while it runs: worked out once (every floor build asks).
+  static const std::string dir = [] {
+    const std::string exe = eng::FileSystem::executableDir();
+    return exe.empty() ? std::string() : (std::filesystem::path(exe) / "prerendered").string();
+  }();
+  return dir;
 }
 
 void setPrerenderedDir(const std::string& dir) { prerenderedOverride() = dir; }

@@ -115,7 +115,7 @@ void Main::makePicturesAhead() {
   const std::string here = "floor" + std::to_string(_nowIndex);
   assets.setPictureGroup(here);
   // This floor's pictures before its first frame; on a floor change they are cached already.
-  assets.prefetch(assets.groupPictures(here));
+  assets.prefetchGroup(here);
   assets.finishPrefetch();
   // The other floor's pre-rendered screens (the change's scroll shows them first) and its
   // pictures, then this floor's screens for the way back, go on on the workers behind the cover
@@ -128,7 +128,7 @@ void Main::makePicturesAhead() {
   for (int i = _minFloorNum; i <= _maxFloorNum; ++i) {
     if (i == _nowIndex) continue;
     assets.prefetch(screensOf(i));
-    assets.prefetch(assets.groupPictures("floor" + std::to_string(i)));
+    assets.prefetchGroup("floor" + std::to_string(i));
   }
   assets.prefetch(screensOf(_nowIndex));
 }
