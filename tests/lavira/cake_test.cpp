@@ -60,11 +60,6 @@ class CakeTest : public puzzles::PuzzlesHouseTest {
     advance(zk::BasePopup::kCloseSeconds + 0.1);
   }
 
-  static Vec2 target(CakePopup* p, const std::string& name) {
-    auto t = p->popupTarget(name);
-    EXPECT_TRUE(t.has_value()) << name;
-    return t.value_or(Vec2{});
-  }
   static std::string cell(int bar, int n) { return "cell:" + std::to_string(bar) + ":" + std::to_string(n); }
   static void tapCell(CakePopup* p, int bar, int n) { tap(target(p, cell(bar, n))); }
   // Drags option n of a bar out sideways and to `to`; lifted unless told not to.
@@ -84,12 +79,6 @@ class CakeTest : public puzzles::PuzzlesHouseTest {
     eng::touches().ended(0, at);
   }
   static zk::Json state(CakePopup* p) { return p->popupState(); }
-  static bool playing(const std::string& sound) {
-    eng::engine().step();
-    for (auto& v : zk::soundSystem().silentBackend()->voices())
-      if (v.name == sound) return true;
-    return false;
-  }
   static size_t bowlsOn(CakePopup* p) {
     size_t n = 0;
     for (auto& c : p->children())

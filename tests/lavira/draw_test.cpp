@@ -289,11 +289,6 @@ class DrawPopupTest : public puzzles::PuzzlesHouseTest {
     p->quit();
     advance(zk::BasePopup::kCloseSeconds + 0.05);
   }
-  static Vec2 target(DrawPopup* p, const std::string& name) {
-    auto t = p->popupTarget(name);
-    EXPECT_TRUE(t.has_value()) << name;
-    return t.value_or(Vec2{});
-  }
   static Vec2 onBoard(DrawPopup* p, float x, float y) { return p->_drawBoard->convertToWorldSpace({x, y}); }
   // Drags option `id` of bar `bar` out (across the bar first) and releases it at `to`.
   static void dragOut(DrawPopup* p, int bar, int id, Vec2 to) {
@@ -316,13 +311,6 @@ class DrawPopupTest : public puzzles::PuzzlesHouseTest {
     return img->pixel(x, img->height() - 1 - y);
   }
   static bool alive(const DrawPen* pen) { return pen && pen->parent(); }
-  // Sounds show in the backend after a step of the clock.
-  static bool playing(const std::string& sound) {
-    eng::engine().step();
-    for (auto& v : zk::soundSystem().silentBackend()->voices())
-      if (v.name == sound) return true;
-    return false;
-  }
 };
 
 TEST_F(DrawPopupTest, TheEaselOpensTheBoardWithItsBars) {

@@ -76,6 +76,19 @@ class PuzzlesHouseTest : public floorchange::FloorChangeTest {
     return found.size() == 1 ? found[0] : nullptr;
   }
   static size_t popupCount() { return all<zk::BasePopup>().size(); }
+  // The point a popup gives for one of its targets (a cell, a slot, the board).
+  static Vec2 target(zk::BasePopup* p, const std::string& name) {
+    auto t = p->popupTarget(name);
+    EXPECT_TRUE(t.has_value()) << name;
+    return t.value_or(Vec2{});
+  }
+  // Sounds show in the backend after a step of the clock.
+  static bool playing(const std::string& sound) {
+    eng::engine().step();
+    for (auto& v : zk::soundSystem().silentBackend()->voices())
+      if (v.name == sound) return true;
+    return false;
+  }
 };
 
 }  // namespace puzzles
@@ -114,11 +127,6 @@ class PuzzlesPopupTest : public PuzzlesHouseTest {
     advance(zk::BasePopup::kCloseSeconds + 0.05);
   }
 
-  static Vec2 target(Popup* p, const std::string& name) {
-    auto t = p->popupTarget(name);
-    EXPECT_TRUE(t.has_value()) << name;
-    return t.value_or(Vec2{});
-  }
   // Drags piece `piece` of puzzle `puzzle` out of its bar and releases it with the piece at
   // world point `to`.
   static void dragPiece(Popup* p, int puzzle, int piece, Vec2 to, int finger = 0) {
@@ -151,13 +159,6 @@ class PuzzlesPopupTest : public PuzzlesHouseTest {
     for (auto& d : p->_dots)
       if (d->isFront()) out.push_back(d->_index);
     return out;
-  }
-  // Sounds show in the backend after a step of the clock.
-  static bool playing(const std::string& sound) {
-    eng::engine().step();
-    for (auto& v : zk::soundSystem().silentBackend()->voices())
-      if (v.name == sound) return true;
-    return false;
   }
   // Finishes turns and bar animations.
   static void settleTurn() { advance(Popup::kTurnSeconds + Popup::kTurnRest + 0.05); }
