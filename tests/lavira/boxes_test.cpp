@@ -49,14 +49,6 @@ class BoxesTest : public containers::ContainerTest {
   static bool onFreeFloorPoint(const zk::SceneObject* n) {
     return n->parent() == root() && zk::pointInPolygon(main()->getFloorEdgePos(), floorBottom(n), 1) >= 0;
   }
-  static void expectIn(const zk::SceneObject* n, const zk::StaticNode* box, Vec2 bottom) {
-    auto* po = dynamic_cast<const zk::SceneObject*>(n->parent());
-    ASSERT_EQ(n->parent(), box) << (n->parent() ? n->parent()->name() : std::string("none")) << " " << (po && po->_myInfo ? po->_myInfo->node : std::string("-"));
-    EXPECT_TRUE(savedOn(n, box));
-    const Vec2 b = bottomIn(box, n);
-    EXPECT_NEAR(b.x, bottom.x, 1e-3);
-    EXPECT_NEAR(b.y, bottom.y, 1e-3);
-  }
 };
 
 TEST_F(BoxesTest, LaundryBasketTakesClothesDroppedHighAndSetsTheRestDownInFront) {

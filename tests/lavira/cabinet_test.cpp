@@ -93,10 +93,7 @@ TEST_F(CabinetTest, CompartmentsPlaceByLimitsBandAndSlantedEdges) {
     dropOn(n, g, c.drop);
     advance(0.3);
     if (c.bottom) {
-      ASSERT_EQ(n->parent(), g);
-      EXPECT_TRUE(savedOn(n, g));
-      EXPECT_NEAR(bottomIn(g, n).x, c.bottom->x, 1e-3);
-      EXPECT_NEAR(bottomIn(g, n).y, c.bottom->y, 1e-3);
+      expectIn(n, g, *c.bottom);
     } else {
       expectInFront(n, cabinet);
     }

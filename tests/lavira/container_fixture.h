@@ -60,6 +60,16 @@ class ContainerTest : public floorchange::FloorChangeTest {
       if (c == node->_myInfo) return true;
     return false;
   }
+  // Held by the container, in the running list too, its bottom centre at `bottom` of the container.
+  static void expectIn(const zk::SceneObject* n, const zk::StaticNode* container, Vec2 bottom) {
+    auto* po = dynamic_cast<const zk::SceneObject*>(n->parent());
+    ASSERT_EQ(n->parent(), container) << (n->parent() ? n->parent()->name() : std::string("none")) << " "
+                                      << (po && po->_myInfo ? po->_myInfo->node : std::string("-"));
+    EXPECT_TRUE(savedOn(n, container));
+    const Vec2 b = bottomIn(container, n);
+    EXPECT_NEAR(b.x, bottom.x, 1e-3);
+    EXPECT_NEAR(b.y, bottom.y, 1e-3);
+  }
 
  private:
   int n_ = 0;

@@ -51,11 +51,8 @@ class CupboardsTest : public furniture::FurnitureTest {
         expectInFrontOf(item, counter);
         continue;
       }
-      ASSERT_EQ(item->parent(), cupboard);
-      EXPECT_TRUE(savedOn(item, cupboard));
+      expectIn(item, cupboard, *c.at);
       EXPECT_NEAR(item->scaleX(), size * item->_size, 1e-5);
-      EXPECT_NEAR(bottomIn(cupboard, item).x, c.at->x, 1e-3);
-      EXPECT_NEAR(bottomIn(cupboard, item).y, c.at->y, 1e-3);
     }
   }
 };

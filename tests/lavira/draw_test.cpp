@@ -17,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/sdl_renderer.h"
 #include "engine/soft_renderer.h"
+#include "house_files.h"
 #include "puzzles_fixture.h"
 #include "zk/datadir.h"
 
@@ -69,10 +70,7 @@ eng::Color4B at(const eng::ImagePtr& img, Vec2 p) { return img->pixel(int(p.x), 
 class DrawBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zk::resetServices();
-    eng::files().setNotFoundNotices(false);
-    eng::files().addSearchPath("src/");
-    eng::files().addSearchPath("res/");
+    houseshell::freshServicesWithHouseFiles();
     if (!eng::assets().pictureSize(Draw::kBoard)) eng::assets().loadManifest("manifest.json");
     dir_ = std::filesystem::temp_directory_path() / ("lavira-draw-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);

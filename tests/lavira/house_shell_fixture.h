@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/filesystem.h"
 #include "engine/touch.h"
+#include "house_files.h"
 #include "zk/analytics.h"
 #include "zk/datadir.h"
 #include "zk/globals.h"
@@ -59,10 +60,7 @@ class HouseShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& eng = eng::engine();
-    zk::resetServices();
-    eng::files().setNotFoundNotices(false);
-    eng::files().addSearchPath("src/");
-    eng::files().addSearchPath("res/");
+    houseshell::freshServicesWithHouseFiles();
     // The pictures stay cached across tests (placeholders are slow to draw); the manifest is
     // read again when an earlier suite loaded it without the search paths.
     if (!eng::assets().pictureSize("common/ui/back.png")) eng::assets().loadManifest("manifest.json");

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/filesystem.h"
 #include "engine/touch.h"
+#include "house_files.h"
 #include "zk/globals.h"
 #include "zk/orvi_tool.h"
 #include "zk/services.h"
@@ -64,10 +65,7 @@ class TestBag : public eng::Sprite, public lavira::CreamBag {
 class OptionCellsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    zk::resetServices();
-    eng::files().setNotFoundNotices(false);
-    eng::files().addSearchPath("src/");
-    eng::files().addSearchPath("res/");
+    houseshell::freshServicesWithHouseFiles();
     eng::assets().loadManifest("manifest.json");
     eng::engine().setErrorHook([this](std::string_view m) { errors.emplace_back(m); });
     scene = eng::Node::create();

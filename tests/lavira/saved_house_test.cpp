@@ -12,6 +12,7 @@
 #include "com/HouseLists.h"
 #include "engine/engine.h"
 #include "engine/filesystem.h"
+#include "house_files.h"
 #include "zk/datadir.h"
 #include "zk/layout.h"
 #include "zk/services.h"
@@ -25,10 +26,7 @@ namespace {
 class SavedHouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    zk::resetServices();
-    eng::files().setNotFoundNotices(false);
-    eng::files().addSearchPath("src/");
-    eng::files().addSearchPath("res/");
+    houseshell::freshServicesWithHouseFiles();
     dir = fs::temp_directory_path() / ("lavira-saved-house-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -62,11 +62,7 @@ TEST_F(TablesTest, BalconyTableClampsItemsOntoItsTopAndSetsOversizedOnesDown) {
       zk::DynamicNode* item = makeItem(c.w, c.h, {600, 200});
       dropOn(item, desk, c.drop);
       if (c.top) {
-        ASSERT_EQ(item->parent(), desk);
-        EXPECT_TRUE(savedOn(item, desk));
-        const Vec2 b = bottomIn(desk, item);
-        EXPECT_NEAR(b.x, c.top->x, 1e-3);
-        EXPECT_NEAR(b.y, c.top->y, 1e-3);
+        expectIn(item, desk, *c.top);
       } else {
         // In front of the table at its x, on the walkable floor (at scale 2 the line 100 world
         // units above the table's bottom once lay under the floor's edge).
@@ -203,11 +199,7 @@ TEST_F(TablesTest, MakeupTableTakesItemsAndSendsTheRestToTheFloor) {
     zk::DynamicNode* item = makeItem(c.w, c.h, {deskAt.x - 250, 330});
     dropOn(item, desk, c.drop);
     if (c.top) {
-      ASSERT_EQ(item->parent(), desk);
-      EXPECT_TRUE(savedOn(item, desk));
-      const Vec2 b = bottomIn(desk, item);
-      EXPECT_NEAR(b.x, c.top->x, 1e-3);
-      EXPECT_NEAR(b.y, c.top->y, 1e-3);
+      expectIn(item, desk, *c.top);
     } else {
       ASSERT_EQ(item->parent(), root());
       const Vec2 b = floorBottom(item);
@@ -246,14 +238,9 @@ TEST_F(TablesTest, DiningTableFitsItemsRaisedTo140AndRedropsTheRest) {
     const float worldX = desk->convertToWorldSpace(c.drop).x;
     dropOn(item, desk, c.drop);
     switch (c.lands) {
-      case Case::Top: {
-        ASSERT_EQ(item->parent(), desk);
-        EXPECT_TRUE(savedOn(item, desk));
-        const Vec2 b = bottomIn(desk, item);
-        EXPECT_NEAR(b.x, c.top->x, 1e-3);
-        EXPECT_NEAR(b.y, c.top->y, 1e-3);
+      case Case::Top:
+        expectIn(item, desk, *c.top);
         break;
-      }
       case Case::Redrop:
         ASSERT_EQ(item->parent(), root());
         EXPECT_NEAR(item->dropPoint().x, worldX, 1e-2);
@@ -315,10 +302,7 @@ TEST_F(TablesTest, ComputerDeskTakesItemsInItsBandsOnly) {
     zk::DynamicNode* item = makeItem(c.w, 30, {4200, 560});
     dropOn(item, desk, c.drop);
     if (c.top) {
-      ASSERT_EQ(item->parent(), desk);
-      EXPECT_TRUE(savedOn(item, desk));
-      EXPECT_NEAR(bottomIn(desk, item).x, c.top->x, 1e-3);
-      EXPECT_NEAR(bottomIn(desk, item).y, c.top->y, 1e-3);
+      expectIn(item, desk, *c.top);
     } else {
       ASSERT_EQ(item->parent(), root());
       EXPECT_NEAR(floorBottom(item).y, tableBottom + c.disy - 5, 1e-3) << "fixed lowering of 5";
