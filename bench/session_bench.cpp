@@ -4,7 +4,8 @@
 //                        rendered on one thread) of a session from floor 1: up by the stairs,
 //                        down by the slide, and up and down twice more with characters from the
 //                        bar; each run from a fresh picture cache, so every floor's first visit
-//                        counts                                                           8 ms
+//                        counts; /0 the first run ever (every picture made), /1 a returning
+//                        start (the pictures an earlier run kept on disk)                 8 ms
 //   BM_FloorChangeStep   a floor change on the main thread: the old floor left (its objects write
 //                        back), the house serialised and handed to the save worker, the new floor
 //                        built, the scenes swapped and the old one torn down               1 ms
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,67 +77,101 @@ drag bar:child S_slide#2 0.4
 wait 5
 )";
 
+// One session of kSession from floor 1, every step timed.
+struct Played {
+  std::vector<double> steps;
+  double worst = 0, worstAt = 0, worstChange = 0, worstOther = 0;
+  int changes = 0;
+  std::string error;
+};
+
+Played playSession() {
+  Played p;
+  lavira::ScriptParse parsed = lavira::parseScript(kSession, "session");
+  if (!parsed.error.empty()) {
+    p.error = parsed.error;
+    return p;
+  }
+  auto noFile = [](const std::string&, std::string*) { return false; };
+  lavira::Session session(parsed.script, lavira::resolveTouchEnds, noFile, noFile, lavira::houseTakesTouches);
+  auto target = eng::Image::create(1024, 768);
+  eng::SoftRenderer renderer(target);
+  renderer.setThreads(1);
+  // Start-up (the first floor's open) is not a step of the session.
+  if (!lavira::openHouse(1)) {
+    p.error = "the house did not open";
+    return p;
+  }
+  int shown = floorShown();
+  while (true) {
+    const auto t0 = Clock::now();
+    const bool more = session.update();
+    if (!session.error().empty()) break;
+    eng::engine().step(eng::Engine::kFixedStep);
+    renderer.renderFrame(eng::engine().runningScene().get());
+    const double ms = msSince(t0);
+    p.steps.push_back(ms);
+    if (ms > p.worst) {
+      p.worst = ms;
+      p.worstAt = eng::engine().now();
+    }
+    if (floorShown() != shown) {
+      shown = floorShown();
+      ++p.changes;
+      p.worstChange = std::max(p.worstChange, ms);
+    } else {
+      p.worstOther = std::max(p.worstOther, ms);
+    }
+    if (!more && session.done()) break;
+  }
+  if (!session.error().empty()) p.error = session.error();
+  else if (p.changes != 6) p.error = "the session changed floors " + std::to_string(p.changes) + " times, not 6";
+  return p;
+}
+
+// Argument 0: the first run ever, every picture made. 1: a returning start, the pictures kept
+// on disk by an earlier run (as the program keeps them in its data folder).
 void BM_SessionWorstStep(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("lavira-bench-kept-" + std::to_string(::getpid()))).string();
   std::vector<double> worst, medians;
   double worstClock = 0, worstChange = 0, worstOther = 0;
   int changes = 0;
   for (auto _ : state) {
+    if (kept && !std::filesystem::exists(folder)) {
+      // An earlier run, not timed, that leaves the pictures behind.
+      SessionHouse earlierHouse;
+      eng::assets().setDiskCache(folder);
+      eng::assets().clearCache();
+      Played earlier = playSession();
+      eng::assets().stopWorkers();
+      if (!earlier.error.empty()) {
+        state.SkipWithError(earlier.error.c_str());
+        return;
+      }
+    }
     SessionHouse house;
+    eng::assets().setDiskCache(kept ? folder : "");
     eng::assets().clearCache();  // as a new process: no picture made or decoded yet
-    lavira::ScriptParse parsed = lavira::parseScript(kSession, "session");
-    if (!parsed.error.empty()) {
-      state.SkipWithError(parsed.error.c_str());
+    Played p = playSession();
+    if (!p.error.empty()) {
+      state.SkipWithError(p.error.c_str());
       return;
     }
-    auto noFile = [](const std::string&, std::string*) { return false; };
-    lavira::Session session(parsed.script, lavira::resolveTouchEnds, noFile, noFile, lavira::houseTakesTouches);
-    auto target = eng::Image::create(1024, 768);
-    eng::SoftRenderer renderer(target);
-    renderer.setThreads(1);
-    // Start-up (the first floor's open) is not a step of the session.
-    if (!lavira::openHouse(1)) {
-      state.SkipWithError("the house did not open");
-      return;
-    }
-    std::vector<double> steps;
-    int shown = floorShown(), seen = 0;
-    double worstHere = 0, worstAt = 0;
-    while (true) {
-      const auto t0 = Clock::now();
-      const bool more = session.update();
-      if (!session.error().empty()) break;
-      eng::engine().step(eng::Engine::kFixedStep);
-      renderer.renderFrame(eng::engine().runningScene().get());
-      const double ms = msSince(t0);
-      steps.push_back(ms);
-      if (ms > worstHere) {
-        worstHere = ms;
-        worstAt = eng::engine().now();
-      }
-      if (floorShown() != shown) {
-        shown = floorShown();
-        ++seen;
-        worstChange = std::max(worstChange, ms);
-      } else {
-        worstOther = std::max(worstOther, ms);
-      }
-      if (!more && session.done()) break;
-    }
-    if (!session.error().empty()) {
-      state.SkipWithError(session.error().c_str());
-      return;
-    }
-    if (seen != 6) {
-      state.SkipWithError(("the session changed floors " + std::to_string(seen) + " times, not 6").c_str());
-      return;
-    }
-    changes = seen;
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    medians.push_back(steps[steps.size() / 2]);
-    if (worst.empty() || worstHere > *std::max_element(worst.begin(), worst.end())) worstClock = worstAt;
-    worst.push_back(worstHere);
-    state.SetIterationTime(worstHere / 1000);
+    changes = p.changes;
+    worstChange = std::max(worstChange, p.worstChange);
+    worstOther = std::max(worstOther, p.worstOther);
+    std::nth_element(p.steps.begin(), p.steps.begin() + p.steps.size() / 2, p.steps.end());
+    medians.push_back(p.steps[p.steps.size() / 2]);
+    if (worst.empty() || p.worst > *std::max_element(worst.begin(), worst.end())) worstClock = p.worstAt;
+    worst.push_back(p.worst);
+    state.SetIterationTime(p.worst / 1000);
   }
+  eng::assets().stopWorkers();
+  eng::assets().setDiskCache("");
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
   if (worst.empty()) return;
   state.counters["worst_ms"] = *std::max_element(worst.begin(), worst.end());
   state.counters["worst_at_s"] = worstClock;
@@ -196,6 +232,6 @@ void BM_SaveHouseLater(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SessionWorstStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SessionWorstStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_FloorChangeStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveHouseLater)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -760,7 +761,12 @@ struct Assets::Pool {
   int busy = 0;  // jobs in a worker's hands
 
   Pool() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on (a pinned run has fewer than the machine), one of them
+    // left to the main thread, whose frames would otherwise wait behind the pictures.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    unsigned cores = sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
+    if (cores == 0) cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned n = std::clamp(cores - 1, 1u, 8u);
     for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <lz4frame.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -262,6 +263,8 @@ void DiskPictureCache::flush() {
 
 void DiskPictureCache::run() {
   pthread_setname_np(pthread_self(), "lavira-pixcache");
+  // Nothing waits for these writes but the exit: they yield to the frames and the pictures.
+  setpriority(PRIO_PROCESS, pid_t(gettid()), 10);
   scan();
   std::unique_lock<std::mutex> lock(m_);
   scanned_ = true;
