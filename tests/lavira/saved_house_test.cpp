@@ -44,6 +44,13 @@ class SavedHouse : public ::testing::Test {
     fs::remove_all(dir);
   }
 
+  // An empty data folder and no errors, once the repaired house of the round before is written.
+  void freshRound() {
+    zk::finishWrites();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    errors.clear();
+  }
   static zk::EntryList& floor(int f) { return zk::TOLVEN_NOW_UI_CONFIGS.list(lavira::kHouseScene, f); }
   static Json mine(const std::string& name) {
     return {{"node", "D_toy"}, {"params", {{"name", name}, {"position", {1200, 150}}}}};
@@ -120,10 +127,7 @@ TEST_F(SavedHouse, DamagedFloorsAndEntriesAreReportedKeptAsideAndRepaired) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    zk::finishWrites();  // the repaired house of the round before
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    errors.clear();
+    freshRound();
     Json doc = goodDocument();
     c.damage(doc["lists"]["11"]["2"]);
     const std::string original = doc.dump();
@@ -197,10 +201,7 @@ TEST_F(SavedHouse, UnreadableFilesFallBackToTheTablesAndAreKeptAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    zk::finishWrites();  // the repaired house of the round before
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    errors.clear();
+    freshRound();
     writeHouse(c.text);
     EXPECT_FALSE(lavira::loadHouseLists(false));
     ASSERT_EQ(errors.size(), 1u);
@@ -218,10 +219,7 @@ TEST_F(SavedHouse, ABadFloorShownOrSceneNeverStopsAStart) {
   const std::vector<Json> floors = {"2", nullptr, Json::array({2}), Json::object(), -3, 1e12, 2.5};
   for (const Json& f : floors) {
     SCOPED_TRACE(f.dump());
-    zk::finishWrites();  // the repaired house of the round before
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    errors.clear();
+    freshRound();
     Json doc = goodDocument();
     doc["floor"] = f;
     writeHouse(doc.dump());
