@@ -318,19 +318,24 @@ std::string FileSystem::normalize(const std::string& path) {
 }
 
 bool FileSystem::isNormal(std::string_view path) {
-  if (path.empty()) return true;
-  if (path.front() == '/') return false;
+  const size_t n = path.size();
+  if (n == 0) return true;
+  const char* p = path.data();
+  if (p[0] == '/') return false;
+  // A segment that is empty (but the end of a folder's name, "a/"), "." or "..".
+  auto badSegment = [p](size_t start, size_t end) {
+    const size_t len = end - start;
+    return len == 0 || (p[start] == '.' && (len == 1 || (len == 2 && p[start + 1] == '.')));
+  };
   size_t start = 0;
-  for (size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] == '\\') return false;
-    if (i < path.size() && path[i] != '/') continue;
-    const std::string_view seg = path.substr(start, i - start);
-    // An empty segment is only normal as the end of a folder's name ("a/").
-    if (seg.empty() && i < path.size()) return false;
-    if (seg == "." || seg == "..") return false;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\\') return false;
+    if (c != '/') continue;
+    if (badSegment(start, i)) return false;
     start = i + 1;
   }
-  return true;
+  return start == n || !badSegment(start, n);
 }
 
 void FileSystem::reset() {

@@ -1,6 +1,8 @@
 #include "zk/layout.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -54,6 +56,45 @@ size_t countJsonEntries(const Json& list) {
       if (auto c = e.find("child"); c != e.end()) n += countJsonEntries(*c);
   }
   return n;
+}
+
+uint64_t Params::nextVersion() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+namespace {
+// Equal down to the type and the bits, so that the saved text would not change either (1 and
+// 1.0, or 0.0 and -0.0, compare equal as JSON but are written differently).
+bool sameValue(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Json::value_t::null: return true;
+    case Json::value_t::boolean: return a.get<bool>() == b.get<bool>();
+    case Json::value_t::number_integer: return a.get<Json::number_integer_t>() == b.get<Json::number_integer_t>();
+    case Json::value_t::number_unsigned: return a.get<Json::number_unsigned_t>() == b.get<Json::number_unsigned_t>();
+    case Json::value_t::number_float:
+      return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
+    case Json::value_t::string: return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case Json::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i])) return false;
+      return true;
+    }
+    default: return false;  // tables and the rest: taken as changed
+  }
+}
+}  // namespace
+
+void Params::set(const std::string& key, Json value) {
+  if (auto it = j_.find(key); it != j_.end()) {
+    if (sameValue(*it, value)) return;
+    *it = std::move(value);
+  } else {
+    j_[key] = std::move(value);
+  }
+  version_ = nextVersion();
 }
 
 const Json& Params::at(const std::string& key) const {
@@ -390,11 +431,21 @@ void appendList(std::string& out, const EntryList& list) {
   bool first = true;
   for (auto& e : list) {
     if (!e) continue;
-    out += first ? "\n{\"node\":" : ",\n{\"node\":";
+    out += first ? "\n" : ",\n";
     first = false;
-    appendString(out, e->node);
-    out += ",\"params\":";
-    appendValue(out, e->params.raw());
+    // Most entries have not changed since the last save: their text is kept.
+    const LayoutEntry& entry = *e;
+    if (entry.savedVersion != entry.params.version() || entry.savedNode != entry.node || entry.savedText.empty()) {
+      std::string& text = entry.savedText;
+      text.clear();
+      text += "{\"node\":";
+      appendString(text, entry.node);
+      text += ",\"params\":";
+      appendValue(text, entry.params.raw());
+      entry.savedVersion = entry.params.version();
+      entry.savedNode = entry.node;
+    }
+    out += entry.savedText;
     if (!e->child.empty()) {
       out += ",\"child\":";
       appendList(out, e->child);

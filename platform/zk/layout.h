@@ -22,8 +22,21 @@ using Json = nlohmann::json;
 // the wardrobe's status {2, 1} as lists. A missing or ill-typed value gives the default.
 class Params {
  public:
-  Params() : j_(Json::object()) {}
-  explicit Params(Json j) : j_(j.is_object() ? std::move(j) : Json::object()) {}
+  Params() : j_(Json::object()), version_(nextVersion()) {}
+  explicit Params(Json j) : j_(j.is_object() ? std::move(j) : Json::object()), version_(nextVersion()) {}
+  Params(const Params& other) : j_(other.j_), version_(nextVersion()) {}
+  Params(Params&& other) noexcept : j_(std::move(other.j_)), version_(nextVersion()) { other.version_ = nextVersion(); }
+  Params& operator=(const Params& other) {
+    j_ = other.j_;
+    version_ = nextVersion();
+    return *this;
+  }
+  Params& operator=(Params&& other) noexcept {
+    j_ = std::move(other.j_);
+    version_ = nextVersion();
+    other.version_ = nextVersion();
+    return *this;
+  }
 
   bool has(const std::string& key) const {
     auto it = j_.find(key);
@@ -43,15 +56,26 @@ class Params {
   static std::optional<bool> asFlag(const Json& v);
   static std::optional<eng::Vec2> asPoint(const Json& v);
 
-  void set(const std::string& key, Json value) { j_[key] = std::move(value); }
-  void setPoint(const std::string& key, eng::Vec2 p) { j_[key] = Json::array({p.x, p.y}); }
-  void erase(const std::string& key) { j_.erase(key); }
+  // Writing a value the table holds already (same types, same bits) changes nothing.
+  void set(const std::string& key, Json value);
+  void setPoint(const std::string& key, eng::Vec2 p) { set(key, Json::array({p.x, p.y})); }
+  void erase(const std::string& key) {
+    if (j_.erase(key)) version_ = nextVersion();
+  }
   const Json& at(const std::string& key) const;  // null when missing
-  Json& raw() { return j_; }
+  Json& raw() {
+    version_ = nextVersion();  // may be written through
+    return j_;
+  }
   const Json& raw() const { return j_; }
+  // Changes with every change of the table (never back to an earlier value), so that what was
+  // made from it (the saved text) can be kept while it stays.
+  uint64_t version() const { return version_; }
 
  private:
+  static uint64_t nextVersion();
   Json j_;
+  uint64_t version_;
 };
 
 struct LayoutEntry;
@@ -71,6 +95,12 @@ struct LayoutEntry {
   Json toJson() const;
   static Json listToJson(const EntryList& list);
   EntryPtr deepCopy() const;
+
+  // Its node and params as the saved house writes them, while params.version() and node are
+  // those they were made from (runningListsText, on the main thread).
+  mutable std::string savedText;
+  mutable std::string savedNode;
+  mutable uint64_t savedVersion = 0;
 };
 
 // Bounds of what a file of entries (the saved house, a layout table) may hold; beyond them it is

@@ -1,6 +1,7 @@
 #include "zk/scene_object.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -13,7 +14,7 @@ void SceneObject::readEntry() {
   if (!_myInfo) return;
   // One walk over the table rather than a lookup by name for each field (every object of a
   // floor's build reads these); a missing or ill-typed value keeps the field's default.
-  const Json& params = _myInfo->params.raw();
+  const Json& params = std::as_const(_myInfo->params).raw();
   if (!params.is_object()) return;
   for (const auto& [key, v] : params.get_ref<const Json::object_t&>()) {
     switch (key.size()) {

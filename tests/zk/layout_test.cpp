@@ -56,6 +56,36 @@ TEST(Layout, AnObjectReadsItsFieldsFromItsEntry) {
   }
 }
 
+// The saved text keeps each entry's part while the entry is unchanged: after any change it must
+// read exactly as a text made afresh.
+TEST(Layout, TheSavedTextFollowsEveryChangeOfAnEntry) {
+  using Change = void (*)(LayoutEntry&);
+  const std::pair<const char*, Change> changes[] = {
+      {"a new value", [](LayoutEntry& e) { e.params.set("z", 5); }},
+      {"an integer written as a float", [](LayoutEntry& e) { e.params.set("z", 1.0); }},
+      {"0 written as -0", [](LayoutEntry& e) { e.params.setPoint("position", {-0.0f, 2}); }},
+      {"the same values again", [](LayoutEntry& e) { e.params.set("z", 1), e.params.setPoint("position", {0, 2}); }},
+      {"a key erased", [](LayoutEntry& e) { e.params.erase("z"); }},
+      {"written through raw()", [](LayoutEntry& e) { e.params.raw()["extra"] = "x"; }},
+      {"another kind", [](LayoutEntry& e) { e.node = "D_cup"; }},
+      {"params replaced", [](LayoutEntry& e) { e.params = Params(Json{{"tag", 4}}); }},
+      {"a child's value", [](LayoutEntry& e) { e.child[0]->params.set("status", 2); }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    TOLVEN_NOW_UI_CONFIGS.clear();
+    auto e = LayoutEntry::make("D_toy", {{"z", 1}, {"position", {0.0, 2.0}}}, {LayoutEntry::make("D_ball", {{"status", 1}})});
+    TOLVEN_NOW_UI_CONFIGS.list(11, 1) = {e, LayoutEntry::make("S_desk4", {{"tag", 2}})};
+    const std::string before = runningListsText();
+    change(*e);
+    const std::string after = runningListsText();
+    for (auto* x : {e.get(), e->child[0].get(), TOLVEN_NOW_UI_CONFIGS.list(11, 1)[1].get()}) x->savedVersion = 0;
+    EXPECT_EQ(after, runningListsText()) << "kept text out of date";
+    EXPECT_EQ(after == before, std::string(what) == "the same values again");
+  }
+  TOLVEN_NOW_UI_CONFIGS.clear();
+}
+
 TEST(Layout, MalformedEntriesAreReportedAndSkipped) {
   std::vector<std::string> errors;
   auto list = LayoutEntry::listFromJson(Json::parse(R"([
