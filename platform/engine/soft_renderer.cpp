@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <type_traits>
 
@@ -313,6 +314,7 @@ struct Sampler {
   const uint8_t* base;
   size_t stride;
   int x0, y0, x1, y1;  // inclusive texel bounds
+  int width;           // of the image's rows
 
   // Bilinear at image point (u, v) in 16.16 fixed point; texel centres sit at +0.5. Without
   // clamping the caller guarantees that the 2 x 2 footprint lies inside the bounds.
@@ -358,40 +360,103 @@ struct Sampler {
 }
 #endif
 
-// The unclamped part of a general row, four pixels at a time where SIMD is on: each pixel's
-// block is read on its own (the map turns), the weights and the filter work on all four.
+#if defined(LAVIRA_SSE2)
+// Four pixels of the unclamped part of a general row, their image points in U and V (16.16,
+// less half a texel): each pixel's block is read on its own (the map turns), the weights and
+// the filter work on all four.
+[[gnu::always_inline]] inline __m128i sample4(const Sampler& sm, __m128i U, __m128i V) {
+  const __m128i m255 = _mm_set1_epi32(255);
+  auto spread = [](__m128i f, __m128i& f01, __m128i& f23) {  // 4 x 32 -> each as four words
+    __m128i w = _mm_packs_epi32(f, f);
+    w = _mm_unpacklo_epi16(w, w);
+    f01 = _mm_unpacklo_epi32(w, w);
+    f23 = _mm_unpackhi_epi32(w, w);
+  };
+  alignas(16) int32_t us[4], vs[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(us), _mm_srai_epi32(U, 16));
+  _mm_store_si128(reinterpret_cast<__m128i*>(vs), _mm_srai_epi32(V, 16));
+  const uint8_t* p[4];
+  for (int k = 0; k < 4; ++k) p[k] = sm.base + size_t(vs[k]) * sm.stride + size_t(us[k]) * 4;
+  __m128i fx01, fx23, fy01, fy23;
+  spread(_mm_and_si128(_mm_srli_epi32(U, 8), m255), fx01, fx23);
+  spread(_mm_and_si128(_mm_srli_epi32(V, 8), m255), fy01, fy23);
+  __m128i a = bilerp2(p[0], p[1], sm.stride, fx01, fy01);
+  __m128i b = bilerp2(p[2], p[3], sm.stride, fx23, fy23);
+  return _mm_packus_epi16(a, b);
+}
+#endif
+
+#if defined(LAVIRA_AVX2)
+// a + (b - a) * f/256 on eight pixels, f in both words of each pixel: the steps of `lerp`.
+AVX2_INLINE __m256i lerp8(__m256i a, __m256i b, __m256i f) {
+  const __m256i low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(short(0xFF00));
+  const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
+  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), g),
+                                _mm256_mullo_epi16(_mm256_and_si256(b, low), f));
+  __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), g),
+                                _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), f));
+  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ga, high));
+}
+
+// The unclamped part of a general row eight pixels at a time; returns how many were done. When
+// the eight read the same two source rows and their texels lie within nine of them (a picture
+// turned by a few degrees: swaying curtains and leaves), both rows are read in one go each and
+// the pixels picked out; otherwise four and four as `sample4`.
+AVX2_FN int sampleInner8(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv, uint32_t* out, int n) {
+  const uint32_t uu = uint32_t(u) - 32768u, vv = uint32_t(v) - 32768u, su = uint32_t(du), sv = uint32_t(dv);
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i U = _mm256_add_epi32(_mm256_set1_epi32(int(uu)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(su))));
+  __m256i V = _mm256_add_epi32(_mm256_set1_epi32(int(vv)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(sv))));
+  const __m256i U8 = _mm256_set1_epi32(int(8 * su)), V8 = _mm256_set1_epi32(int(8 * sv));
+  const __m256i m255 = _mm256_set1_epi32(255);
+  int i = 0;
+  for (; i + 8 <= n; i += 8, U = _mm256_add_epi32(U, U8), V = _mm256_add_epi32(V, V8)) {
+    const int32_t u0 = int32_t(uu + uint32_t(i) * su), u7 = int32_t(uu + uint32_t(i + 7) * su);
+    const int32_t v0 = int32_t(vv + uint32_t(i) * sv), v7 = int32_t(vv + uint32_t(i + 7) * sv);
+    const int ya = v0 >> 16, lo = std::min(u0 >> 16, u7 >> 16), hi = std::max(u0 >> 16, u7 >> 16);
+    __m256i px;
+    if (ya == (v7 >> 16) && hi - lo <= 7 && lo + 9 <= sm.width) {
+      const uint8_t* top = sm.base + size_t(ya) * sm.stride + size_t(lo) * 4;
+      const __m256i at = _mm256_sub_epi32(_mm256_srai_epi32(U, 16), _mm256_set1_epi32(lo));
+      const __m256i lt = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top)), at);
+      const __m256i rt = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 4)), at);
+      const __m256i lb =
+          _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + sm.stride)), at);
+      const __m256i rb =
+          _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + sm.stride + 4)), at);
+      __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 8), m255);
+      __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 8), m255);
+      fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+      fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+      px = lerp8(lerp8(lt, rt, fx), lerp8(lb, rb, fx), fy);
+    } else {
+      const __m128i a = sample4(sm, _mm256_castsi256_si128(U), _mm256_castsi256_si128(V));
+      const __m128i b = sample4(sm, _mm256_extracti128_si256(U, 1), _mm256_extracti128_si256(V, 1));
+      px = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+  }
+  return i;
+}
+#endif
+
+// The unclamped part of a general row: eight or four pixels at a time where SIMD is on.
 [[gnu::always_inline]] inline void sampleInner(const Sampler& sm, int32_t u, int32_t v, int32_t du, int32_t dv,
                                                uint32_t* out, int n) {
   const Sampler local = sm;  // in registers: the stores below could alias anything else
   int i = 0;
+#if defined(LAVIRA_AVX2)
+  if (n >= 8 && avx2()) i = sampleInner8(local, u, v, du, dv, out, n);
+#endif
 #if defined(LAVIRA_SSE2)
-  if (n >= 4) {
-    const __m128i m255 = _mm_set1_epi32(255);
-    const uint32_t uu = uint32_t(u) - 32768u, vv = uint32_t(v) - 32768u, su = uint32_t(du), sv = uint32_t(dv);
+  if (n - i >= 4) {
+    const uint32_t uu = uint32_t(u) - 32768u + uint32_t(i) * uint32_t(du);
+    const uint32_t vv = uint32_t(v) - 32768u + uint32_t(i) * uint32_t(dv), su = uint32_t(du), sv = uint32_t(dv);
     __m128i U = _mm_set_epi32(int(uu + 3 * su), int(uu + 2 * su), int(uu + su), int(uu));
     __m128i V = _mm_set_epi32(int(vv + 3 * sv), int(vv + 2 * sv), int(vv + sv), int(vv));
     const __m128i U4 = _mm_set1_epi32(int(4 * su)), V4 = _mm_set1_epi32(int(4 * sv));
-    auto spread = [](__m128i f, __m128i& f01, __m128i& f23) {  // 4 x 32 -> each as four words
-      __m128i w = _mm_packs_epi32(f, f);
-      w = _mm_unpacklo_epi16(w, w);
-      f01 = _mm_unpacklo_epi32(w, w);
-      f23 = _mm_unpackhi_epi32(w, w);
-    };
-    alignas(16) int32_t us[4], vs[4];
-    for (; i + 4 <= n; i += 4) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(us), _mm_srai_epi32(U, 16));
-      _mm_store_si128(reinterpret_cast<__m128i*>(vs), _mm_srai_epi32(V, 16));
-      const uint8_t* p[4];
-      for (int k = 0; k < 4; ++k) p[k] = local.base + size_t(vs[k]) * local.stride + size_t(us[k]) * 4;
-      __m128i fx01, fx23, fy01, fy23;
-      spread(_mm_and_si128(_mm_srli_epi32(U, 8), m255), fx01, fx23);
-      spread(_mm_and_si128(_mm_srli_epi32(V, 8), m255), fy01, fy23);
-      __m128i a = bilerp2(p[0], p[1], local.stride, fx01, fy01);
-      __m128i b = bilerp2(p[2], p[3], local.stride, fx23, fy23);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
-      U = _mm_add_epi32(U, U4);
-      V = _mm_add_epi32(V, V4);
-    }
+    for (; i + 4 <= n; i += 4, U = _mm_add_epi32(U, U4), V = _mm_add_epi32(V, V4))
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sample4(local, U, V));
   }
 #endif
   for (; i < n; ++i)
@@ -432,7 +497,7 @@ struct Crossing {
   int dir;
 };
 struct Scratch {
-  std::vector<uint8_t> rows;  // two filtered source rows
+  std::vector<uint8_t> rows;     // two filtered source rows
   std::vector<uint32_t> samples;
   std::vector<Crossing> crossings;
 };
@@ -637,60 +702,80 @@ AVX2_INLINE __m256i scale255x16(__m256i dv, __m256i f) {
 }
 AVX2_INLINE __m256i alphas16(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
 
-// blendRow eight pixels at a time; returns how many were done.
-template <Op op, bool tinted, bool mix>
-AVX2_FN int blendRow8(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
+// Eight pixels, or those of them under a mask (nothing read beyond it).
+AVX2_INLINE __m256i load8(const uint8_t* p, bool whole, __m256i mask) {
+  return whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+               : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+
+// Eight pixels of blendRow (below), or with `whole` off the first n - i of them under `mask`
+// (nothing read or written beyond).
+template <Op op, bool tinted, bool mix, bool whole>
+AVX2_INLINE void blend8(const uint8_t* top, const uint8_t* bottom, __m256i wt, __m256i wb, __m256i kv, uint8_t* d,
+                        __m256i mask) {
   const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i c255 = _mm256_set1_epi16(255);
+  __m256i a = load8(top, whole, mask);
+  __m256i lo = _mm256_unpacklo_epi8(a, zero), hi = _mm256_unpackhi_epi8(a, zero);
+  if constexpr (mix) {
+    __m256i b = load8(bottom, whole, mask);
+    lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(lo, wt), _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)), 8);
+    hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(hi, wt), _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)), 8);
+  }
+  if constexpr (tinted) {
+    lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, kv), 8);
+    hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, kv), 8);
+  }
+  __m256i s = _mm256_packus_epi16(lo, hi);
+  if constexpr (op == Op::Normal && whole) {  // eight opaque pixels, the usual case, first
+    __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+      return;
+    }
+  }
+  __m256i clear = _mm256_cmpeq_epi32(s, zero);  // pixels `put` is not called for
+  if (whole && _mm256_movemask_epi8(clear) == -1) return;
+  __m256i dv = load8(d, whole, mask);
+  __m256i out;
+  if constexpr (op == Op::Normal || op == Op::Erase) {
+    __m256i rlo = scale255x16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(lo)));
+    __m256i rhi = scale255x16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(hi)));
+    if constexpr (op == Op::Normal) {
+      out = _mm256_packus_epi16(_mm256_add_epi16(lo, rlo), _mm256_add_epi16(hi, rhi));
+      // `put` leaves the pixel under a clear source alone, whatever its colour bytes.
+      __m256i none = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), zero);
+      out = _mm256_or_si256(_mm256_and_si256(none, dv), _mm256_andnot_si256(none, out));
+    } else {
+      out = _mm256_packus_epi16(rlo, rhi);
+    }
+  } else if constexpr (op == Op::Additive) {
+    out = _mm256_adds_epu8(dv, _mm256_andnot_si256(alpha, s));
+  } else {
+    out = _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_andnot_si256(clear, s));
+  }
+  if constexpr (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+  else _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, out);
+}
+
+// blendRow eight pixels at a time, the last few under a mask.
+template <Op op, bool tinted, bool mix>
+AVX2_FN void blendRow8(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
   const __m256i wb = _mm256_set1_epi16(short(fy)), wt = _mm256_set1_epi16(short(256 - fy));
   const __m256i kv = _mm256_set_epi16(short(k[3]), short(k[2]), short(k[1]), short(k[0]), short(k[3]), short(k[2]),
                                       short(k[1]), short(k[0]), short(k[3]), short(k[2]), short(k[1]), short(k[0]),
                                       short(k[3]), short(k[2]), short(k[1]), short(k[0]));
-  const __m256i c255 = _mm256_set1_epi16(255);
+  const __m256i none = _mm256_setzero_si256();
+  auto under = [&](int i) { return mix ? bottom + size_t(i) * 4 : nullptr; };  // none without a mix
   int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32) {
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + size_t(i) * 4));
-    __m256i lo = _mm256_unpacklo_epi8(a, zero), hi = _mm256_unpackhi_epi8(a, zero);
-    if constexpr (mix) {
-      __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + size_t(i) * 4));
-      lo = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(lo, wt), _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)), 8);
-      hi = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_mullo_epi16(hi, wt), _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)), 8);
-    }
-    if constexpr (tinted) {
-      lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, kv), 8);
-      hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, kv), 8);
-    }
-    __m256i s = _mm256_packus_epi16(lo, hi);
-    if constexpr (op == Op::Normal) {
-      __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha);
-      if (_mm256_movemask_epi8(opaque) == -1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
-        continue;
-      }
-    }
-    __m256i clear = _mm256_cmpeq_epi32(s, zero);
-    if (_mm256_movemask_epi8(clear) == -1) continue;
-    __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    __m256i out;
-    if constexpr (op == Op::Normal || op == Op::Erase) {
-      __m256i rlo = scale255x16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(lo)));
-      __m256i rhi = scale255x16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(c255, alphas16(hi)));
-      if constexpr (op == Op::Normal) {
-        out = _mm256_packus_epi16(_mm256_add_epi16(lo, rlo), _mm256_add_epi16(hi, rhi));
-        __m256i none = _mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), zero);
-        out = _mm256_or_si256(_mm256_and_si256(none, dv), _mm256_andnot_si256(none, out));
-      } else {
-        out = _mm256_packus_epi16(rlo, rhi);
-      }
-    } else if constexpr (op == Op::Additive) {
-      out = _mm256_adds_epu8(dv, _mm256_andnot_si256(alpha, s));
-    } else {
-      out = _mm256_or_si256(_mm256_and_si256(clear, dv), _mm256_andnot_si256(clear, s));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+  for (; i + 8 <= n; i += 8)
+    blend8<op, tinted, mix, true>(top + size_t(i) * 4, under(i), wt, wb, kv, d + size_t(i) * 4, none);
+  if (i < n) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    blend8<op, tinted, mix, false>(top + size_t(i) * 4, under(i), wt, wb, kv, d + size_t(i) * 4, mask);
   }
-  return i;
 }
 #endif
 
@@ -700,9 +785,9 @@ template <Op op, bool tinted, bool mix>
 void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint32_t* k, uint8_t* d, int n) {
   int i = 0;
 #if defined(LAVIRA_AVX2)
-  if (n >= 8 && avx2()) {
-    i = blendRow8<op, tinted, mix>(top, bottom, fy, k, d, n);
-    d += size_t(i) * 4;
+  if (avx2()) {
+    blendRow8<op, tinted, mix>(top, bottom, fy, k, d, n);
+    return;
   }
 #endif
 #if defined(LAVIRA_SSE2)
@@ -804,15 +889,19 @@ void buildColumns(const Cmd& c, Columns& col) {
     col.off[j] = uint32_t(left) * 4;
     col.fx[j] = uint16_t(fx);
   }
-  col.run.assign(size_t(n + 3) / 4, 0);
-  for (size_t g = 0; g + 1 <= size_t(n) / 4; ++g) {
+  // Padded to whole groups of eight with copies of the last column: filtered, never blended.
+  const size_t padded = size_t(n + 7) & ~size_t(7);
+  col.off.resize(padded, col.off.back());
+  col.fx.resize(padded, col.fx.back());
+  col.run.assign(padded / 4, 0);
+  for (size_t g = 0; g < padded / 4; ++g) {
     const uint32_t* o = col.off.data() + g * 4;
     col.run[g] = o[1] == o[0] + 4 && o[2] == o[0] + 8 && o[3] == o[0] + 12;
   }
   // Nine texels read whole from the lowest must stay inside the picture's row.
   const uint32_t rowEnd = uint32_t(c.image->width()) * 4;
-  col.near8.assign(size_t(n + 7) / 8, kFar);
-  for (size_t g = 0; g + 1 <= size_t(n) / 8; ++g) {
+  col.near8.assign(padded / 8, kFar);
+  for (size_t g = 0; g < padded / 8; ++g) {
     const uint32_t* o = col.off.data() + g * 8;
     const auto [mn, mx] = std::minmax_element(o, o + 8);
     if (*mx - *mn <= 28 && *mn + 36 <= rowEnd) col.near8[g] = *mn;
@@ -826,7 +915,7 @@ struct SourceRows {
   int top, bottom;
   uint32_t fy;
 };
-inline SourceRows sourceRows(const Cmd& c, int y) {
+[[gnu::always_inline]] inline SourceRows sourceRows(const Cmd& c, int y) {
   const double vr = c.id * (y + 0.5) + c.ity;
   if (!(vr >= c.src.y && vr < c.src.y + c.src.height)) return {-1, -1, 0};
   const int32_t vb = int32_t(roundHalfAway(vr * 65536.0)) - 32768;
@@ -838,43 +927,65 @@ inline SourceRows sourceRows(const Cmd& c, int y) {
   return {top, bottom, fy};
 }
 
-void drawScaled(const Cmd& c, const Columns& col, const Target& t, const Box& box) {
+// The parts of a scaled picture to draw (rectangles of canvas pixels, in any order). Filtered
+// source rows are cached, two at a time, each over a run of groups of eight columns that grows
+// as parts ask for more, so parts of a few rows each (round what covers them) filter most
+// texels they need once.
+void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<const Box> parts) {
   const Image& img = *c.image;
   const size_t stride = size_t(img.width()) * 4;
-  const int x0 = std::max(box.x0, col.xs), x1 = std::min(box.x1, col.xe);
-  if (x1 <= x0) return;
-  // Filtered from a column that is a multiple of eight, so that the table's groups line up.
-  const int j0 = x0 - col.xs, j1 = x1 - col.xs, f0 = j0 & ~7, f1 = j1;
-  const int n = f1 - f0;
+  const int groups = int(col.off.size()) / 8;
   Scratch& sc = scratch();
-  sc.rows.resize(size_t(n) * 8);
-  uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(n) * 4};
-  int cached[2] = {-1, -1};
+  sc.rows.resize(size_t(groups) * 64);
+  uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(groups) * 32};
+  struct Slot {
+    int row = -1, g0 = 0, g1 = 0;  // the groups [g0, g1) of `row` are filtered
+  } slot[2];
   const int lastRow = c.src.y + c.src.height - 1;
-  auto filtered = [&](int row, int keep) -> const uint8_t* {
-    for (int i = 0; i < 2; ++i)
-      if (cached[i] == row) return cache[i] + size_t(j0 - f0) * 4;
-    const int i = cached[0] == keep ? 1 : 0;
+  // Source row `row` filtered over the groups [g0, g1), in a slot other than the one of `keep`.
+  auto filtered = [&](int row, int keep, int g0, int g1) -> const uint8_t* {
+    int i = slot[0].row == row ? 0 : slot[1].row == row ? 1 : -1;
+    if (i < 0) {
+      i = slot[0].row == keep ? 1 : 0;
+      slot[i] = {row, 0, 0};
+    }
+    Slot& sl = slot[i];
+    if (g0 >= sl.g0 && g1 <= sl.g1) return cache[i];
     const uint8_t* r = img.data() + size_t(row) * stride;
-    filterRow(r, row < lastRow ? r + stride : r, col.off.data() + f0, col.fx.data() + f0, col.run.data() + f0 / 4,
-              col.near8.data() + f0 / 8, cache[i], n);
-    cached[i] = row;
-    return cache[i] + size_t(j0 - f0) * 4;
+    const uint8_t* next = row < lastRow ? r + stride : r;
+    auto filter = [&](int a, int e) {
+      const size_t j = size_t(a) * 8;
+      filterRow(r, next, col.off.data() + j, col.fx.data() + j, col.run.data() + j / 4, col.near8.data() + a,
+                cache[i] + j * 4, (e - a) * 8);
+    };
+    if (sl.g0 == sl.g1 || g1 < sl.g0 || g0 > sl.g1) {  // nothing or apart: start again
+      filter(g0, g1);
+      sl.g0 = g0, sl.g1 = g1;
+    } else {
+      if (g0 < sl.g0) filter(g0, sl.g0), sl.g0 = g0;
+      if (g1 > sl.g1) filter(sl.g1, g1), sl.g1 = g1;
+    }
+    return cache[i];
   };
   withOp(c.op, [&](auto opc) {
     constexpr Op op = decltype(opc)::value;
     auto rows = [&](auto tinted) {
       constexpr bool tint = decltype(tinted)::value;
-      for (int y = box.y0; y < box.y1; ++y) {
-        const SourceRows sr = sourceRows(c, y);
-        if (sr.top < 0) continue;
-        const uint8_t* top = filtered(sr.top, sr.bottom);
-        uint8_t* d = t.at(x0, y);
-        if (sr.bottom == sr.top) {
-          blendRow<op, tint, false>(top, nullptr, 0, c.k, d, x1 - x0);
-        } else {
-          const uint8_t* bottom = filtered(sr.bottom, sr.top);
-          blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, x1 - x0);
+      for (const Box& box : parts) {
+        const int x0 = std::max(box.x0, col.xs), x1 = std::min(box.x1, col.xe);
+        if (x1 <= x0) continue;
+        const int j0 = x0 - col.xs, g0 = j0 / 8, g1 = (x1 - col.xs + 7) / 8;
+        for (int y = box.y0; y < box.y1; ++y) {
+          const SourceRows sr = sourceRows(c, y);
+          if (sr.top < 0) continue;
+          const uint8_t* top = filtered(sr.top, sr.bottom, g0, g1) + size_t(j0) * 4;
+          uint8_t* d = t.at(x0, y);
+          if (sr.bottom == sr.top) {
+            blendRow<op, tint, false>(top, nullptr, 0, c.k, d, x1 - x0);
+          } else {
+            const uint8_t* bottom = filtered(sr.bottom, sr.top, g0, g1) + size_t(j0) * 4;
+            blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, x1 - x0);
+          }
         }
       }
     };
@@ -902,10 +1013,10 @@ void drawPicture(const Cmd& c, const Columns* tables, const Target& t, const Box
     return;
   }
   if (c.sampling == Sampling::Scaled) {
-    drawScaled(c, tables[c.table], t, clip);
+    drawScaled(c, tables[c.table], t, std::span<const Box>(&clip, 1));
     return;
   }
-  Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1};
+  Sampler sm{img.data(), stride, c.src.x, c.src.y, c.src.x + c.src.width - 1, c.src.y + c.src.height - 1, img.width()};
   {
     // A turned picture is read across its rows, which defeats the hardware prefetcher: pull
     // the texels this band will read into the cache in memory order first.
@@ -1069,24 +1180,35 @@ void coverAdd(Cover& cv, int a, int b) {
     if (i != drop) cv.a[cv.n] = na[i], cv.b[cv.n++] = nb[i];
 }
 
+// Runs of one row, at most one more than a cover has.
+struct Runs {
+  int n = 0;
+  Run r[kCoverRuns + 1];
+  bool operator==(const Runs& o) const {
+    if (n != o.n) return false;
+    for (int i = 0; i < n; ++i)
+      if (!(r[i] == o.r[i])) return false;
+    return true;
+  }
+};
+
 // [x0, x1) less the cover.
-void uncovered(const Cover& cv, int x0, int x1, std::vector<Run>& out) {
-  out.clear();
+void uncovered(const Cover& cv, int x0, int x1, Runs& out) {
+  out.n = 0;
   int at = x0;
   for (int i = 0; i < cv.n && at < x1; ++i) {
     if (cv.b[i] <= at) continue;
     if (cv.a[i] >= x1) break;
-    if (cv.a[i] > at) out.push_back({at, cv.a[i]});
+    if (cv.a[i] > at) out.r[out.n++] = {at, cv.a[i]};
     at = std::max(at, cv.b[i]);
   }
-  if (at < x1) out.push_back({at, x1});
+  if (at < x1) out.r[out.n++] = {at, x1};
 }
 
 struct Culling {
   std::vector<Cover> cover;                  // per row of the band
   std::vector<Box> parts;                    // what is drawn, per command in ranges
   std::vector<std::pair<int, int>> ranges;   // per command: its parts
-  std::vector<Run> open, row;
 };
 
 Culling& culling() {
@@ -1165,18 +1287,18 @@ struct SoftRenderer::Recording {
       if (!b.empty()) {
         const bool hides = c.opaque != nullptr;
         int openY = b.y0;
-        cl.open.clear();
+        Runs open, row;
         int lastLo = 0, lastHi = 0, a = 0, e = 0;  // the columns of the texels last asked for
         for (int y = b.y0; y < b.y1; ++y) {
           Cover& cv = cl.cover[size_t(y - clip.y0)];
-          uncovered(cv, b.x0, b.x1, cl.row);
-          if (cl.row != cl.open) {
-            for (const Run& r : cl.open) cl.parts.push_back({r.a, openY, r.b, y});
-            cl.open.swap(cl.row);
+          uncovered(cv, b.x0, b.x1, row);
+          if (!(row == open)) {
+            for (int k = 0; k < open.n; ++k) cl.parts.push_back({open.r[k].a, openY, open.r[k].b, y});
+            open = row;
             openY = y;
           }
           int lo, hi;
-          if (!hides || cl.open.empty() || !opaqueTexels(c, y, lo, hi)) continue;
+          if (!hides || open.n == 0 || !opaqueTexels(c, y, lo, hi)) continue;
           if (lo != lastLo || hi != lastHi) {
             lastLo = lo, lastHi = hi;
             if (!opaqueColumns(c, tables.data(), lo, hi, a, e)) a = e = 0;
@@ -1185,18 +1307,23 @@ struct SoftRenderer::Recording {
           }
           if (a < e) coverAdd(cv, a, e);
         }
-        for (const Run& r : cl.open) cl.parts.push_back({r.a, openY, r.b, b.y1});
+        for (int k = 0; k < open.n; ++k) cl.parts.push_back({open.r[k].a, openY, open.r[k].b, b.y1});
       }
       cl.ranges[i] = {first, int(cl.parts.size())};
     }
     long hidden = 0;
     for (size_t i = 0; i < cmds.size(); ++i) {
-      hidden += cmds[i].box.meet(clip).area();
-      for (int p = cl.ranges[i].first; p < cl.ranges[i].second; ++p) {
-        const Box& part = cl.parts[size_t(p)];
-        draw(cmds[i], t, part);
-        hidden -= part.area();
+      const Cmd& c = cmds[i];
+      const std::span<const Box> parts(cl.parts.data() + cl.ranges[i].first,
+                                       size_t(cl.ranges[i].second - cl.ranges[i].first));
+      hidden += c.box.meet(clip).area();
+      for (const Box& part : parts) hidden -= part.area();
+      if (parts.empty()) continue;
+      if (c.kind == Kind::Picture && c.sampling == Sampling::Scaled) {
+        drawScaled(c, tables[size_t(c.table)], t, parts);  // all parts at once: one row cache
+        continue;
       }
+      for (const Box& part : parts) draw(c, t, part);
     }
     return hidden;
   }
