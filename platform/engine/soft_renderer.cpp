@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -182,7 +181,10 @@ struct LayerBuffers {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A small fixed pool; the calling thread works too.
+// A small fixed pool; the calling thread works too. Bands are handed out one at a time from a
+// ticket that holds the job's generation, its band count and the next band, so a worker woken
+// late (the machine busy) takes what is left or nothing, and the caller waits only for bands
+// being drawn, never for a worker to wake up.
 
 class BandPool {
  public:
@@ -193,70 +195,67 @@ class BandPool {
   int size() const { return int(workers_.size()) + 1; }
 
   void run(int tasks, const std::function<void(int)>& fn) {
-    if (workers_.empty() || tasks <= 1) {
+    if (workers_.empty() || tasks <= 1 || tasks >= (1 << kBits)) {
       for (int i = 0; i < tasks; ++i) fn(i);
       return;
     }
     std::lock_guard one(runMutex_);
-    {
-      std::lock_guard lk(m_);
-      job_ = &fn;
-      tasks_ = tasks;
-      next_.store(0);
-      finished_ = 0;
-      ++generation_;
-    }
-    cv_.notify_all();
-    work();
-    std::unique_lock lk(m_);
-    done_.wait(lk, [&] { return finished_ == workers_.size(); });
-    job_ = nullptr;
+    const uint32_t gen = (generation_.load(std::memory_order_relaxed) + 1) & kGenMask;
+    job_.store(&fn, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    ticket_.store(uint64_t(gen) << (2 * kBits) | uint64_t(tasks) << kBits, std::memory_order_release);
+    generation_.store(gen, std::memory_order_release);
+    generation_.notify_all();
+    work(gen);
+    for (int d; (d = done_.load(std::memory_order_acquire)) < tasks;) done_.wait(d, std::memory_order_acquire);
   }
 
  private:
+  static constexpr int kBits = 20;
+  static constexpr uint32_t kGenMask = (1u << 24) - 1;
+
   BandPool() {
     unsigned hw = std::thread::hardware_concurrency();
     int n = int(std::clamp(hw, 1u, 8u)) - 1;
     for (int i = 0; i < n; ++i) workers_.emplace_back([this] { loop(); });
   }
   ~BandPool() {
-    {
-      std::lock_guard lk(m_);
-      stop_ = true;
-    }
-    cv_.notify_all();
+    stop_.store(true);
+    generation_.fetch_add(1);
+    generation_.notify_all();
     for (auto& t : workers_) t.join();
   }
-  void work() {
-    for (int i; (i = next_.fetch_add(1)) < tasks_;) (*job_)(i);
+  // Takes bands of generation `gen` while there are any.
+  void work(uint32_t gen) {
+    const uint64_t mask = (uint64_t(1) << kBits) - 1;
+    uint64_t t = ticket_.load(std::memory_order_acquire);
+    for (;;) {
+      const int index = int(t & mask), tasks = int((t >> kBits) & mask);
+      if (uint32_t(t >> (2 * kBits)) != gen || index >= tasks) return;
+      if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel)) continue;
+      // Band `index` of this generation is ours: its job lives until every band is done.
+      (*job_.load(std::memory_order_acquire))(index);
+      if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) done_.notify_one();
+      t = ticket_.load(std::memory_order_acquire);
+    }
   }
   void loop() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
-      {
-        std::unique_lock lk(m_);
-        cv_.wait(lk, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-      }
-      work();
-      {
-        std::lock_guard lk(m_);
-        ++finished_;
-      }
-      done_.notify_one();
+      generation_.wait(seen, std::memory_order_acquire);
+      if (stop_.load()) return;
+      seen = generation_.load(std::memory_order_acquire);
+      work(seen);
     }
   }
 
   std::vector<std::thread> workers_;
-  std::mutex runMutex_, m_;
-  std::condition_variable cv_, done_;
-  const std::function<void(int)>* job_ = nullptr;
-  int tasks_ = 0;
-  std::atomic<int> next_{0};
-  size_t finished_ = 0;
-  uint64_t generation_ = 0;
-  bool stop_ = false;
+  std::mutex runMutex_;
+  std::atomic<const std::function<void(int)>*> job_{nullptr};
+  std::atomic<uint64_t> ticket_{0};  // generation << 40 | bands << 20 | next band
+  std::atomic<uint32_t> generation_{0};
+  std::atomic<int> done_{0};
+  std::atomic<bool> stop_{false};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -938,8 +937,10 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
   Scratch& sc = scratch();
   sc.rows.resize(size_t(groups) * 64);
   uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(groups) * 32};
+  // A slot's row is filtered over up to two runs of groups (parts either side of a cover).
   struct Slot {
-    int row = -1, g0 = 0, g1 = 0;  // the groups [g0, g1) of `row` are filtered
+    int row = -1;
+    int a[2] = {0, 0}, e[2] = {0, 0};
   } slot[2];
   const int lastRow = c.src.y + c.src.height - 1;
   // Source row `row` filtered over the groups [g0, g1), in a slot other than the one of `keep`.
@@ -947,23 +948,32 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
     int i = slot[0].row == row ? 0 : slot[1].row == row ? 1 : -1;
     if (i < 0) {
       i = slot[0].row == keep ? 1 : 0;
-      slot[i] = {row, 0, 0};
+      slot[i] = Slot{};
+      slot[i].row = row;
     }
     Slot& sl = slot[i];
-    if (g0 >= sl.g0 && g1 <= sl.g1) return cache[i];
+    for (int k = 0; k < 2; ++k)
+      if (g0 >= sl.a[k] && g1 <= sl.e[k]) return cache[i];
     const uint8_t* r = img.data() + size_t(row) * stride;
     const uint8_t* next = row < lastRow ? r + stride : r;
     auto filter = [&](int a, int e) {
+      if (e <= a) return;
       const size_t j = size_t(a) * 8;
       filterRow(r, next, col.off.data() + j, col.fx.data() + j, col.run.data() + j / 4, col.near8.data() + a,
                 cache[i] + j * 4, (e - a) * 8);
     };
-    if (sl.g0 == sl.g1 || g1 < sl.g0 || g0 > sl.g1) {  // nothing or apart: start again
+    // Grow the run this touches, or start one in an empty place, or replace the farther one.
+    int k = -1;
+    for (int q = 0; q < 2 && k < 0; ++q)
+      if (sl.a[q] < sl.e[q] && g0 <= sl.e[q] && g1 >= sl.a[q]) k = q;
+    if (k < 0) {
+      k = sl.a[0] == sl.e[0] ? 0 : sl.a[1] == sl.e[1] ? 1 : (std::abs(sl.a[0] - g0) > std::abs(sl.a[1] - g0) ? 0 : 1);
       filter(g0, g1);
-      sl.g0 = g0, sl.g1 = g1;
+      sl.a[k] = g0, sl.e[k] = g1;
     } else {
-      if (g0 < sl.g0) filter(g0, sl.g0), sl.g0 = g0;
-      if (g1 > sl.g1) filter(sl.g1, g1), sl.g1 = g1;
+      filter(g0, sl.a[k]);
+      filter(sl.e[k], g1);
+      sl.a[k] = std::min(sl.a[k], g0), sl.e[k] = std::max(sl.e[k], g1);
     }
     return cache[i];
   };
