@@ -71,9 +71,8 @@ void BM_BuildUpperFloor(benchmark::State& state) {
   state.counters["objects"] = double(zk::countEntries(house.master));
 }
 
-// The first open of the floor: every picture made afresh (placeholders here).
-void BM_FirstOpenUpperFloor(benchmark::State& state) {
-  BenchHouse house;
+// The first open of the floor, every iteration with the picture cache emptied.
+void firstOpens(benchmark::State& state, BenchHouse& house) {
   for (auto _ : state) {
     state.PauseTiming();
     house.freshList();
@@ -89,6 +88,25 @@ void BM_FirstOpenUpperFloor(benchmark::State& state) {
     eng::engine().flushRemovals();
     state.ResumeTiming();
   }
+}
+
+// Every picture made afresh.
+void BM_FirstOpenUpperFloor(benchmark::State& state) {
+  BenchHouse house;
+  firstOpens(state, house);
+}
+
+// A returning start: the pictures an earlier run made are read back from the disk cache
+// (filled by one open first, not timed).
+void BM_FirstOpenUpperFloorKept(benchmark::State& state) {
+  BenchHouse house;
+  eng::assets().setDiskCache((house.dir / "cache").string());
+  house.open();
+  eng::assets().finishPrefetch();
+  eng::assets().stopWorkers();  // everything written
+  firstOpens(state, house);
+  eng::assets().stopWorkers();
+  eng::assets().setDiskCache("");
 }
 
 // The same open with the picture workers off: every picture made on the main thread as it is
@@ -161,6 +179,7 @@ void BM_RenderUpperFloor(benchmark::State& state) {
 BENCHMARK(BM_BuildUpperFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstOpenUpperFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpenUpperFloorInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstOpenUpperFloorKept)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstChangeToUpperFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstChangeToUpperFloorInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StepUpperFloor)->Unit(benchmark::kMillisecond);

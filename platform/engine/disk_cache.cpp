@@ -173,6 +173,7 @@ ImagePtr decodeEntry(const DiskCacheKey& key, const void* data, size_t size, std
   if (error) return fail(error);
   if (in != frame || out != n) return fail("not the pixels of its size");
   image->setScale(key.scale);
+  image->opaqueRuns();  // here, as a decode does, not in the first frame that draws it
   return image;
 }
 
