@@ -63,19 +63,20 @@ void SceneObject::updateNodeData() {
 }
 
 namespace {
-void listObjects(eng::Node& n, std::vector<std::weak_ptr<eng::Node>>& out) {
-  if (dynamic_cast<SceneObject*>(&n)) out.push_back(n.weak_from_this());
+// Each object with its own pointer, so that the cast is made once (it is what a walk costs).
+using Listed = std::pair<std::weak_ptr<eng::Node>, SceneObject*>;
+void listObjects(eng::Node& n, std::vector<Listed>& out) {
+  if (auto* o = dynamic_cast<SceneObject*>(&n)) out.emplace_back(n.weak_from_this(), o);
   for (const auto& c : n.children()) listObjects(*c, out);
 }
 }  // namespace
 
 void forEachObjectIn(eng::Node& root, const std::function<void(SceneObject&)>& fn) {
-  std::vector<std::weak_ptr<eng::Node>> objects;
+  std::vector<Listed> objects;
   listObjects(root, objects);
-  for (auto& w : objects) {
-    auto n = w.lock();
-    auto* o = dynamic_cast<SceneObject*>(n.get());
-    if (o && (n.get() == &root || root.isAncestorOf(o))) eng::engine().guard([&] { fn(*o); });
+  for (auto& [w, o] : objects) {
+    auto n = w.lock();  // still there: `o` is that very object
+    if (n && (n.get() == &root || root.isAncestorOf(o))) eng::engine().guard([&] { fn(*o); });
   }
 }
 
