@@ -944,7 +944,7 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
   } slot[2];
   const int lastRow = c.src.y + c.src.height - 1;
   // Source row `row` filtered over the groups [g0, g1), in a slot other than the one of `keep`.
-  auto filtered = [&](int row, int keep, int g0, int g1) -> const uint8_t* {
+  auto filtered = [&](int row, int keep, int g0, int g1) __attribute__((always_inline)) -> const uint8_t* {
     int i = slot[0].row == row ? 0 : slot[1].row == row ? 1 : -1;
     if (i < 0) {
       i = slot[0].row == keep ? 1 : 0;
