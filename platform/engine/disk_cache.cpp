@@ -1,4 +1,5 @@
 #include "engine/disk_cache.h"
+#include "engine/filesystem.h"
 
 #include <fcntl.h>
 #include <lz4frame.h>
@@ -60,18 +61,6 @@ uint32_t scaleBits(float s) {
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
 
 }  // namespace
 

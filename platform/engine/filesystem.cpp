@@ -1,7 +1,9 @@
 #include "engine/filesystem.h"
 
 #include <physfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +352,19 @@ void FileSystem::reset() {
   notices_ = true;
   sink_ = nullptr;
   ++generation_;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
 }
 
 }  // namespace eng

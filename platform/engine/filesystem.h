@@ -93,4 +93,7 @@ class FileSystem {
 
 FileSystem& files();
 
+// Writes all of data to a file descriptor, going on after interruptions; false with errno set.
+bool writeAll(int fd, const char* data, size_t size);
+
 }  // namespace eng

@@ -58,19 +58,6 @@ bool ensureParent(const std::string& path, std::string* error) {
   return true;
 }
 
-// Writes all of data; false with errno set on failure.
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 void syncFolder(const std::string& path) {
   // Makes the rename itself durable; best effort, the new file is already whole.
@@ -168,10 +155,10 @@ bool writeAtomically(const std::string& path, std::string_view data, const Write
   if (fd < 0) return fail(errnoText("cannot open", tmp, errno), -1);
 
   if (faultAt(WriteStage::Write)) {
-    writeAll(fd, data.data(), data.size() / 2);
+    eng::writeAll(fd, data.data(), data.size() / 2);
     return fail("injected failure at write of " + tmp, fd);
   }
-  if (!writeAll(fd, data.data(), data.size())) return fail(errnoText("cannot write", tmp, errno), fd);
+  if (!eng::writeAll(fd, data.data(), data.size())) return fail(errnoText("cannot write", tmp, errno), fd);
 
   if (faultAt(WriteStage::Sync)) return fail("injected failure at sync of " + tmp, fd);
   if (::fsync(fd) != 0) return fail(errnoText("cannot sync", tmp, errno), fd);
@@ -388,7 +375,7 @@ bool appendLine(const std::string& path, std::string_view line, std::string* err
   }
   std::string buf(line);
   buf += '\n';
-  bool ok = writeAll(fd, buf.data(), buf.size());
+  bool ok = eng::writeAll(fd, buf.data(), buf.size());
   int err = errno;
   ::close(fd);
   if (!ok && error) *error = errnoText("cannot append to", path, err);
