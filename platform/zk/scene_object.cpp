@@ -74,9 +74,12 @@ void listObjects(eng::Node& n, std::vector<Listed>& out) {
 void forEachObjectIn(eng::Node& root, const std::function<void(SceneObject&)>& fn) {
   std::vector<Listed> objects;
   listObjects(root, objects);
-  for (auto& [w, o] : objects) {
+  for (auto& listed : objects) {
+    auto& [w, o] = listed;
     auto n = w.lock();  // still there: `o` is that very object
-    if (n && (n.get() == &root || root.isAncestorOf(o))) eng::engine().guard([&] { fn(*o); });
+    // The lambda takes the pointer itself: clang 14 cannot capture a structured binding.
+    SceneObject* object = o;
+    if (n && (n.get() == &root || root.isAncestorOf(object))) eng::engine().guard([&] { fn(*object); });
   }
 }
 
