@@ -17,32 +17,15 @@ void SceneObject::readEntry() {
   const Json& params = std::as_const(_myInfo->params).raw();
   if (!params.is_object()) return;
   for (const auto& [key, v] : params.get_ref<const Json::object_t&>()) {
-    switch (key.size()) {
-      case 1:
-        if (key == "z") _z = Params::asInteger(v).value_or(_z);
-        break;
-      case 3:
-        if (key == "tag") _tag = Params::asInteger(v).value_or(_tag);
-        break;
-      case 4:
-        if (key == "size") _size = static_cast<float>(Params::asNumber(v).value_or(_size));
-        else if (key == "name" && v.is_string()) _name = v.get_ref<const std::string&>();
-        break;
-      case 6:
-        if (key == "anchor") _anchor = Params::asPoint(v).value_or(_anchor);
-        else if (key == "status") _status = Params::asInteger(v).value_or(_status);
-        break;
-      case 7:
-        if (key == "imgName" && v.is_string()) _imgName = v.get_ref<const std::string&>();
-        break;
-      case 8:
-        if (key == "position") _position = Params::asPoint(v).value_or(_position);
-        break;
-      case 11:
-        if (key == "ignoreTouch") _ignoreTouch = Params::asFlag(v).value_or(_ignoreTouch);
-        break;
-      default: break;
-    }
+    if (key == "z") _z = Params::asInteger(v).value_or(_z);
+    else if (key == "tag") _tag = Params::asInteger(v).value_or(_tag);
+    else if (key == "size") _size = static_cast<float>(Params::asNumber(v).value_or(_size));
+    else if (key == "name" && v.is_string()) _name = v.get_ref<const std::string&>();
+    else if (key == "anchor") _anchor = Params::asPoint(v).value_or(_anchor);
+    else if (key == "status") _status = Params::asInteger(v).value_or(_status);
+    else if (key == "imgName" && v.is_string()) _imgName = v.get_ref<const std::string&>();
+    else if (key == "position") _position = Params::asPoint(v).value_or(_position);
+    else if (key == "ignoreTouch") _ignoreTouch = Params::asFlag(v).value_or(_ignoreTouch);
   }
 }
 
