@@ -125,7 +125,7 @@ void CharacterBar::bringOut(Press& p, eng::Touch& t) {
   p.kind.clear();  // one character a press
   setPressed(kind, false);
   eng::Node* floor = l ? l->getFloorNode() : nullptr;
-  if (!floor) return;
+  if (!floor || OrviTool.houseIsFull("character")) return;
   auto role = RoleNode::make(kind);
   floor->addChild(role, role->_z);
   // The finger holds it by the middle.

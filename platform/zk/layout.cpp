@@ -246,6 +246,20 @@ size_t countEntries(const EntryList& roots) {
   return n;
 }
 
+size_t RunningLists::entryCount() const {
+  size_t n = 0;
+  for (auto& [scene, floors] : lists_)
+    for (auto& [floor, list] : floors) n += countEntries(list);
+  return n;
+}
+
+bool RunningLists::detach(const LayoutEntry* e) {
+  bool any = false;
+  for (auto& [scene, floors] : lists_)
+    for (auto& [floor, list] : floors) any = detachEntry(list, e) || any;
+  return any;
+}
+
 bool RunningLists::has(int scene, int floor) const {
   auto s = lists_.find(scene);
   return s != lists_.end() && s->second.count(floor);

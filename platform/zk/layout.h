@@ -106,6 +106,10 @@ struct LayoutEntry {
 // Bounds of what a file of entries (the saved house, a layout table) may hold; beyond them it is
 // not ours and is refused whole.
 constexpr size_t kMaxEntries = 5000;
+// A house holding this many entries makes nothing new (characters from the bar, tissues,
+// origami, outfits, harvests, cakes) until some go, so that what it saves always reads back: the
+// margin up to kMaxEntries covers a floor filled again from its layout table.
+constexpr size_t kFullHouse = 4500;
 // Numbers of params beyond this are left out when entries are read (no position, size or count
 // of the house comes near it), so that nothing converts an out-of-range value.
 constexpr double kMaxParamNumber = 1e9;
@@ -131,6 +135,10 @@ class RunningLists {
   EntryList& list(int scene, int floor) { return lists_[scene][floor]; }
   bool has(int scene, int floor) const;
   const std::map<int, std::map<int, EntryList>>& all() const { return lists_; }
+  // Entries of every list, children included.
+  size_t entryCount() const;
+  // Takes `e` out of every list that holds it; false when none does.
+  bool detach(const LayoutEntry* e);
   void clear() { lists_.clear(); }
 
   // {"11": {"1": [...], "2": [...]}}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "zk/host.h"
 #include "zk/polygon.h"
 #include "zk/main_layer_base.h"
 #include "zk/role_node.h"
@@ -142,8 +143,18 @@ void OrviToolApi::saveData(SceneObject* node) {
 
 void OrviToolApi::removeData(SceneObject* node) {
   if (!node || !node->_myInfo) return;
-  for (auto& [scene, floors] : TOLVEN_NOW_UI_CONFIGS.all())
-    for (auto& [floorNo, list] : floors) detachEntry(TOLVEN_NOW_UI_CONFIGS.list(scene, floorNo), node->_myInfo.get());
+  if (TOLVEN_NOW_UI_CONFIGS.detach(node->_myInfo.get()) && removed_.size() < kMaxEntries)
+    removed_.push_back(node->_myInfo);
+}
+
+bool OrviToolApi::houseIsFull(std::string_view what) {
+  const size_t n = TOLVEN_NOW_UI_CONFIGS.entryCount();
+  if (n < kFullHouse) return false;
+  if (!saidFull_)
+    hostLog("[lavira] the house holds " + std::to_string(n) + " entries, as many as it keeps: no new " +
+            std::string(what) + " until some go");
+  saidFull_ = true;
+  return true;
 }
 
 void OrviToolApi::updateNodeData(SceneObject* node) {
@@ -187,6 +198,8 @@ void OrviToolApi::reset() {
   mainLayer_.reset();
   built_.clear();
   warnedKinds_.clear();
+  removed_.clear();
+  saidFull_ = false;
   _fingerNum = 0;
 }
 

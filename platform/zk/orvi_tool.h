@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/node.h"
@@ -42,7 +43,13 @@ class OrviToolApi {
 
   // Saved layout.
   void saveData(SceneObject* node);    // into the current floor's list where the node stands
-  void removeData(SceneObject* node);  // out of every list
+  // Out of every list, for good: remembered in removed() (the dump's "removed"), so that a
+  // checker can tell an entry the house let go of from one it lost.
+  void removeData(SceneObject* node);
+  const std::vector<EntryPtr>& removed() const { return removed_; }
+  // True when the house holds kFullHouse entries or more; a maker then makes nothing. The first
+  // time in a run it says so in the log, naming `what` would have been made.
+  bool houseIsFull(std::string_view what);
   void updateNodeData(SceneObject* node);
   void saveNodeInfo(SceneObject* node, const std::string& key, Json value);
   bool isSaved(const SceneObject* node);
@@ -68,6 +75,8 @@ class OrviToolApi {
   int sceneId_ = 11, floor_ = 1;
   std::vector<std::weak_ptr<SceneObject>> built_;
   std::vector<std::string> warnedKinds_;
+  std::vector<EntryPtr> removed_;
+  bool saidFull_ = false;
 };
 
 extern OrviToolApi OrviTool;

@@ -106,6 +106,8 @@ nlohmann::json stateDump(std::optional<int> floor) {
   nlohmann::json lists = nlohmann::json::object();
   for (int f : {1, 2}) lists[std::to_string(f)] = zk::LayoutEntry::listToJson(zk::TOLVEN_NOW_UI_CONFIGS.list(kHouseScene, f));
   j["lists"] = std::move(lists);
+  // Let go of by design during the run (flushed away, the oldest cake or outfit retired).
+  j["removed"] = zk::LayoutEntry::listToJson(zk::OrviTool.removed());
   j["store"] = zk::ST.toJson();
   j["analytics"] = zk::umengOP.eventsJson();
   nlohmann::json puzzles = nlohmann::json::array();

@@ -109,4 +109,23 @@ TEST_F(PaperTest, AStackOnNoHolderMakesItsOrigamiOnTheFloorAtTheStack) {
   EXPECT_EQ(errors.size(), 1u) << "reported once";
 }
 
+// A house holding as many entries as it keeps makes nothing more; room again, it makes again.
+TEST_F(PaperTest, AFullHouseMakesNoOrigami) {
+  S_cut_paper* stack = openAtStack();
+  ASSERT_NE(stack, nullptr);
+  auto* bed = stack->parent();
+  auto& other = zk::TOLVEN_NOW_UI_CONFIGS.list(11, 1);
+  while (zk::TOLVEN_NOW_UI_CONFIGS.entryCount() < zk::kFullHouse) other.push_back(zk::LayoutEntry::make("D_toy", {}));
+  const size_t before = origamiIn(bed).size();
+  tap(stack);
+  eng::engine().step();
+  EXPECT_EQ(origamiIn(bed).size(), before);
+  EXPECT_EQ(zk::TOLVEN_NOW_UI_CONFIGS.entryCount(), zk::kFullHouse);
+  other.pop_back();
+  tap(stack);
+  eng::engine().step();
+  EXPECT_EQ(origamiIn(bed).size(), before + 1);
+  EXPECT_EQ(zk::TOLVEN_NOW_UI_CONFIGS.entryCount(), zk::kFullHouse);
+}
+
 }  // namespace

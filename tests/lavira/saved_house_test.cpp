@@ -213,6 +213,26 @@ TEST_F(SavedHouse, UnreadableFilesFallBackToTheTablesAndAreKeptAside) {
   }
 }
 
+// The fullest house play can make (makers stop at kFullHouse), with a floor then filled again from
+// its layout table, is saved and read back whole.
+TEST_F(SavedHouse, TheFullestHousePlayMakesReadsBack) {
+  ASSERT_LE(zk::kFullHouse + table1.size() + table2.size(), zk::kMaxEntries);
+  zk::TOLVEN_NOW_UI_CONFIGS.clear();
+  floor(2) = zk::LayoutEntry::listFromJson(table2, nullptr, "");
+  while (zk::TOLVEN_NOW_UI_CONFIGS.entryCount() < zk::kFullHouse)
+    floor(1).push_back(zk::LayoutEntry::make("D_toy", {{"name", "mine"}}));
+  const zk::EntryList again = zk::LayoutEntry::listFromJson(table1, nullptr, "");  // floor 1 filled anew
+  floor(1).insert(floor(1).end(), again.begin(), again.end());
+  const size_t n = zk::TOLVEN_NOW_UI_CONFIGS.entryCount();
+  std::string why;
+  ASSERT_TRUE(zk::saveRunningLists(&why)) << why;
+  zk::TOLVEN_NOW_UI_CONFIGS.clear();
+  EXPECT_TRUE(lavira::loadHouseLists(false));
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(zk::TOLVEN_NOW_UI_CONFIGS.entryCount(), n);
+  EXPECT_EQ(keptAside(), 0);
+}
+
 // A floor shown last that is no floor's number, or a scene that is not a table: the start goes on,
 // reported, kept aside.
 TEST_F(SavedHouse, ABadFloorShownOrSceneNeverStopsAStart) {

@@ -133,6 +133,7 @@ TEST_F(SlideTest, ItemAndBabyGoDownTheChuteToTheGroundFloor) {
   }
   EXPECT_EQ(sceneOpenings(), openings);
   EXPECT_EQ(running()->_nowIndex, 2);
+  EXPECT_TRUE(zk::OrviTool.removed().empty()) << "moved to the ground floor, not let go of";
 
   openAt(1, kSlideX);
   for (const char* name : {"ball", "baby"}) {

@@ -120,6 +120,8 @@ TEST_F(WaterToiletTest, DropsInTheirOrder) {
         };
         walk(floorList(2));
         EXPECT_EQ(left, 0u);
+        // Let go of by design, which the dump's "removed" tells an outside checker.
+        EXPECT_EQ(std::count(zk::OrviTool.removed().begin(), zk::OrviTool.removed().end(), entry), 1);
         EXPECT_TRUE(all<zk::DynamicNode>([&](zk::DynamicNode& d) { return d._myInfo == entry; }).empty());
         break;
       }

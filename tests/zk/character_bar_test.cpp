@@ -3,6 +3,7 @@
 #include "house_fixture.h"
 #include "zk/character_bar.h"
 #include "zk/globals.h"
+#include "zk/host.h"
 
 using namespace testhouse;
 using eng::Vec2;
@@ -104,6 +105,30 @@ TEST_F(CharacterBarTest, AwayOrLockedItBringsNothingOut) {
   layer->_noTouch = false;
   drag(icon, {500, 150});
   EXPECT_EQ(roleEntries().size(), 1u);
+}
+
+// What the house saves must read back: at kFullHouse entries nobody more comes out, said once.
+TEST_F(CharacterBarTest, AFullHouseBringsNobodyOutAndSaysSoOnce) {
+  std::vector<std::string> log;
+  zk::setLogSink([&log](std::string_view t) { log.emplace_back(t); });
+  auto& other = TOLVEN_NOW_UI_CONFIGS.list(11, 2);  // not built
+  while (TOLVEN_NOW_UI_CONFIGS.entryCount() + 1 < zk::kFullHouse) other.push_back(box("toy", {0, 0}));
+  Vec2 icon = *bar->iconCentre("child");
+  drag(icon, {500, 150});
+  EXPECT_EQ(roleEntries().size(), 1u);
+  EXPECT_EQ(TOLVEN_NOW_UI_CONFIGS.entryCount(), zk::kFullHouse);
+  drag(icon, {500, 150});
+  drag(*bar->iconCentre("adult"), {600, 150});
+  EXPECT_EQ(roleEntries().size(), 1u);
+  EXPECT_EQ(objects<zk::RoleNode>().size(), 1u);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("as many as it keeps: no new character") != l.npos; }),
+            1);
+  other.pop_back();
+  drag(icon, {500, 150});
+  EXPECT_EQ(roleEntries().size(), 2u);
+  EXPECT_TRUE(errors.empty());
+  zk::setLogSink(nullptr);
 }
 
 }  // namespace

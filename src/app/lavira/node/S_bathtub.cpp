@@ -131,6 +131,7 @@ zk::DropAnswer S_bathtub::staticJudgeNode(zk::SceneObject* node) {
 
 void S_bathtub::replace(zk::RoleNode* role) {
   if (!role || role->_isSpecialRole || isOutfit(role->getClothesNode())) return;
+  if (zk::OrviTool.houseIsFull("outfit")) return;
   if (_clothes.size() > kMaxOutfits) updateRandomClothes();
   const int sex = role->getRoleSex();
   const int tag = (sex == 1 || sex == 4) ? kOutfitA : kOutfitB;

@@ -18,6 +18,7 @@ void S_cut_paper::onRender() {
 }
 
 zk::SceneObject* S_cut_paper::createNewOrigami() {
+  if (zk::OrviTool.houseIsFull("origami")) return nullptr;
   auto& e = eng::engine();
   // Drawn in this order from the engine's one generator.
   const int shape = static_cast<int>(e.randomInt(1, kShapes));

@@ -321,8 +321,8 @@ bool S_slide::handToGroundFloor(zk::SceneObject& node) {
   zk::EntryList& ground = zk::TOLVEN_NOW_UI_CONFIGS.list(scene, 1);
   if (zk::findEntry(ground, node._myInfo.get()).list) return true;
   zk::EntryPtr entry = node._myInfo;
-  // removeData takes the entry out of every list, so it goes first.
-  zk::OrviTool.removeData(&node);
+  // Out of whichever list holds it, then into the ground floor's: a move, not a removal.
+  zk::TOLVEN_NOW_UI_CONFIGS.detach(entry.get());
   ground.push_back(entry);
   return true;
 }

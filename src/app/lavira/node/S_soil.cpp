@@ -174,6 +174,8 @@ void S_soil::grow() {
 
 void S_soil::maturity() {
   if (!_seedType || _status != 4) return;
+  // Ripe, and it stays so: watered again once the house has room, it gives its harvest.
+  if (zk::OrviTool.houseIsFull("harvest")) return;
   _status = 5;
   zk::umengOP.call(kCounter);
   if (_sprout) {

@@ -24,6 +24,7 @@ bool S_tissue_box::hasPaper() const {
 }
 
 zk::SceneObject* S_tissue_box::addPaper() {
+  if (zk::OrviTool.houseIsFull("tissue")) return nullptr;
   auto entry = zk::LayoutEntry::make("D_paper", {{"tag", 3}, {"position", {kPaperAt.x, kPaperAt.y}}, {"z", -1}});
   auto paper = zk::OrviTool.loadUI(entry, this);
   if (!paper) return nullptr;

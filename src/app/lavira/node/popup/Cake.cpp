@@ -647,6 +647,10 @@ void Cake::loadOverCake(const std::string& imgName, const CakeRecipe& r, int n) 
     cake->resetCake(imgName, r, n);
     return;
   }
+  if (zk::OrviTool.houseIsFull("cake")) {
+    osRemove(n);  // no cake item to show it
+    return;
+  }
   updateCakeNum();
   zk::Json params = {{"anchor", {0.5, 0}},
                      {"position", {67.3, 42.7}},
