@@ -5,7 +5,8 @@
 //                        down by the slide, and up and down twice more with characters from the
 //                        bar; each run from a fresh picture cache, so every floor's first visit
 //                        counts; /0 the first run ever (every picture made), /1 a returning
-//                        start (the pictures an earlier run kept on disk)                 8 ms
+//                        start (the pictures an earlier run kept on disk); each step no
+//                        sooner than its clock time, as the display paces the window   8 ms
 //   BM_FloorChangeStep   a floor change on the main thread: the old floor left (its objects write
 //                        back), the house serialised and handed to the save worker, the new floor
 //                        built, the scenes swapped and the old one torn down               1 ms
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/lavira/layer/MainLayer.h"
@@ -103,7 +105,13 @@ Played playSession() {
     return p;
   }
   int shown = floorShown();
+  // Paced as the window's loop is by the display: each step no sooner than its clock time, so
+  // that the picture worker has the time a real session leaves it (on one core, all it gets).
+  const auto start = Clock::now();
+  const double clock0 = eng::engine().now();
   while (true) {
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(eng::engine().now() - clock0)));
     const auto t0 = Clock::now();
     const bool more = session.update();
     if (!session.error().empty()) break;

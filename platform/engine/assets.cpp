@@ -768,7 +768,10 @@ struct Assets::Pool {
     unsigned cores = sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
     if (cores == 0) cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned n = std::clamp(cores - 1, 1u, 8u);
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
+    // On a single core the worker takes only the time the frames leave (the wait for the
+    // display): at any higher priority it would stretch the steps it shares the core with.
+    const bool idle = cores == 1;
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this, idle] { run(idle); });
   }
   ~Pool() {
     {
@@ -779,8 +782,12 @@ struct Assets::Pool {
     work.notify_all();
     for (auto& t : threads) t.join();
   }
-  void run() {
+  void run(bool idle) {
     pthread_setname_np(pthread_self(), "lavira-pictures");
+    if (idle) {
+      sched_param none{};
+      pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    }
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
       work.wait(lock, [this] { return stop || !queue.empty(); });
