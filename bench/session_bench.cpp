@@ -9,7 +9,8 @@
 //                        sooner than its clock time, as the display paces the window   8 ms
 //   BM_FloorChangeStep   a floor change on the main thread: the old floor left (its objects write
 //                        back), the house serialised and handed to the save worker, the new floor
-//                        built, the scenes swapped and the old one torn down               1 ms
+//                        built, the scenes swapped, the old one cleaned up and the first slice
+//                        of its nodes freed (the rest go over the next steps)             1 ms
 //   BM_SaveHouseLater    the save's part of it: both floors' running lists serialised and queued
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "com/HouseLists.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/removals.h"
 #include "engine/renderer.h"
 #include "engine/soft_renderer.h"
 #include "engine/touch.h"
@@ -191,12 +193,13 @@ void BM_SessionWorstStep(benchmark::State& state) {
   state.counters["worst_other_ms"] = worstOther;
 }
 
-// The step in which the stairs or the slide change the floor, less what the step does besides.
-// Not inlined, so that a profile can collect just this (valgrind --toggle-collect).
+// The step in which the stairs or the slide change the floor, less what the step does besides:
+// the change and what the step's end frees. Not inlined, so that a profile can collect just
+// this (valgrind --toggle-collect).
 [[gnu::noinline]] void changeFloor() {
   const int other = floorShown() == 1 ? 2 : 1;
   lavira::Main::current()->enterNextFloor(other, true, true);
-  eng::engine().flushRemovals();
+  eng::flushRemovals(eng::kBuriedPerStep);
 }
 
 [[gnu::noinline]] void changeFloorAgain() { changeFloor(); }

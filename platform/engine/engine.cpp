@@ -1,7 +1,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+
+#include "engine/removals.h"
 
 namespace eng {
 
@@ -25,10 +29,44 @@ bool TimerHandle::isActive() const {
   return t && !t->cancelled;
 }
 
+namespace {
+// Buried trees, next to free at the back. Never destroyed: nodes freed at exit still look here.
+struct Burial {
+  std::vector<Node::Ptr> waiting;
+  const Node* freeing = nullptr;  // the node whose children wait, not its members' nodes
+  size_t limit = SIZE_MAX;         // buried nodes one flush frees
+};
+Burial& burial() {
+  static Burial* b = new Burial;
+  return *b;
+}
+}  // namespace
+
 Engine& engine() {
   static Engine instance;
   return instance;
 }
+
+namespace detail {
+void buryChildren(const Node* dying, std::vector<Node::Ptr>& children) {
+  Burial& b = burial();
+  if (dying != b.freeing) return;
+  // Reversed, so that the first child is freed next: the order the whole tree's destruction has.
+  b.waiting.insert(b.waiting.end(), std::make_move_iterator(children.rbegin()),
+                   std::make_move_iterator(children.rend()));
+  children.clear();
+}
+}  // namespace detail
+
+void flushRemovals(size_t buriedNodes) {
+  Burial& b = burial();
+  const size_t outer = b.limit;
+  b.limit = buriedNodes;
+  engine().flushRemovals();
+  b.limit = outer;
+}
+
+size_t buriedWaiting() { return burial().waiting.size(); }
 
 void Engine::step(double dt) {
   now_ += dt;
@@ -50,7 +88,7 @@ void Engine::step(double dt) {
 
   auto late = lateUpdaters_;
   for (auto& entry : late) guard([&] { entry.second(dt); });
-  flushRemovals();
+  eng::flushRemovals(kBuriedPerStep);
 }
 
 void Engine::advance(double seconds) {
@@ -131,7 +169,7 @@ void Engine::runScene(Node::Ptr scene) {
   if (scene_) {
     scene_->setRunningRecursive(false);
     scene_->cleanupRecursive();
-    keepUntilIdle(scene_);
+    burial().waiting.push_back(std::move(scene_));
   }
   scene_ = std::move(scene);
   if (scene_) scene_->setRunningRecursive(true);
@@ -139,10 +177,23 @@ void Engine::runScene(Node::Ptr scene) {
 
 void Engine::flushRemovals() {
   // Destructors may remove further nodes; drain until quiet.
-  while (!graveyard_.empty()) {
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
-    dead.clear();
+  auto drain = [this] {
+    while (!graveyard_.empty()) {
+      auto dead = std::move(graveyard_);
+      graveyard_.clear();
+      dead.clear();
+    }
+  };
+  drain();
+  Burial& b = burial();
+  for (size_t n = 0; n < b.limit && !b.waiting.empty(); ++n) {
+    Node::Ptr next = std::move(b.waiting.back());
+    b.waiting.pop_back();
+    const Node* outer = b.freeing;
+    b.freeing = next.get();
+    next.reset();
+    b.freeing = outer;
+    drain();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/engine.h"
+#include "engine/removals.h"
 
 namespace eng {
 
@@ -26,6 +27,7 @@ Node::Node() : id_(nextNodeId()) {}
 Node::~Node() {
   engine().actions().stopAll(this);
   for (auto& c : children_) c->parent_ = nullptr;
+  detail::buryChildren(this, children_);
 }
 
 Node& Node::setPosition(Vec2 p) { position_ = p; return *this; }

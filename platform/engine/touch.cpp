@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/removals.h"
 
 namespace eng {
 
@@ -116,7 +117,7 @@ void TouchDispatcher::began(int id, Vec2 world) {
         act->owner = keep;
         act->ownerRaw = n;
       }
-      engine().flushRemovals();
+      flushRemovals(0);
       return;
     }
   }
@@ -126,7 +127,7 @@ void TouchDispatcher::began(int id, Vec2 world) {
     engine().guard([&] { claimed = fallback_.onBegan(t); });
     if (auto* act = active(id)) act->fallback = claimed;
   }
-  engine().flushRemovals();
+  flushRemovals(0);
 }
 
 void TouchDispatcher::moved(int id, Vec2 world) {
@@ -143,7 +144,7 @@ void TouchDispatcher::moved(int id, Vec2 world) {
       engine().guard([&] { fn(t); });
     }
   }
-  engine().flushRemovals();
+  flushRemovals(0);
 }
 
 void TouchDispatcher::ended(int id, Vec2 world) { finish(id, world, false); }
@@ -175,7 +176,7 @@ void TouchDispatcher::finish(int id, Vec2 world, bool wasCancelled) {
     auto fn = wasCancelled && l->onCancelled ? l->onCancelled : l->onEnded;
     if (fn) engine().guard([&] { fn(t); });
   }
-  engine().flushRemovals();
+  flushRemovals(0);
 }
 
 void TouchDispatcher::cancelAll() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/removals.h"
 #include "engine/services.h"
 
 using namespace eng;
@@ -108,4 +110,96 @@ TEST_F(NodeTest, TimersFireInOrderAndErrorsReachHook) {
   owner->removeFromParent();
   engine().advance(0.5);
   EXPECT_EQ(fired, 0);
+}
+
+namespace {
+// Says when it goes.
+struct Marked : Node {
+  Marked(int label, std::vector<int>& gone) : label(label), gone(gone) {}
+  ~Marked() override { gone.push_back(label); }
+  int label;
+  std::vector<int>& gone;
+};
+
+// A scene of `wide` children with `deep` children each, labelled in the order the whole tree's
+// destruction frees them (a parent before its children, the first child first).
+Node::Ptr markedTree(int wide, int deep, std::vector<int>& gone, std::vector<int>& order) {
+  int next = 0;
+  auto root = std::make_shared<Marked>(next++, gone);
+  order.push_back(root->label);
+  for (int i = 0; i < wide; ++i) {
+    auto child = std::make_shared<Marked>(next++, gone);
+    order.push_back(child->label);
+    root->addChild(child);
+    for (int j = 0; j < deep; ++j) {
+      auto leaf = std::make_shared<Marked>(next++, gone);
+      order.push_back(leaf->label);
+      child->addChild(leaf);
+    }
+  }
+  return root;
+}
+}  // namespace
+
+TEST_F(NodeTest, ReplacedSceneIsFreedInSlicesInTheOrderOfItsDestruction) {
+  for (bool byFlush : {false, true}) {
+    SCOPED_TRACE(byFlush ? "flushRemovals" : "steps");
+    std::vector<int> gone, order;
+    Node::Ptr old = markedTree(30, 20, gone, order);  // 631 nodes
+    engine().runScene(old);
+    std::weak_ptr<Node> weakRoot = old;
+    old.reset();
+    engine().runScene(Node::create());
+    if (byFlush) {
+      engine().flushRemovals();
+      EXPECT_EQ(gone, order);
+      EXPECT_EQ(buriedWaiting(), 0u);
+      continue;
+    }
+    engine().step();
+    EXPECT_EQ(gone.size(), kBuriedPerStep);
+    EXPECT_TRUE(weakRoot.expired()) << "the root goes first";
+    int steps = 1;
+    while (gone.size() < order.size() && steps < 10) {
+      engine().step();
+      ++steps;
+    }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(gone, order);
+    EXPECT_EQ(buriedWaiting(), 0u);
+  }
+}
+
+TEST_F(NodeTest, NothingRunsOnABuriedTree) {
+  std::vector<int> gone, order;
+  Node::Ptr old = markedTree(20, 20, gone, order);  // 421 nodes: two steps' slices
+  engine().runScene(old);
+  // The last leaf is freed last.
+  Node::Ptr leaf = old->children().back()->children().back();
+  std::weak_ptr<Node> weakLeaf = leaf;
+  int updates = 0, timers = 0;
+  leaf->setUpdateCallback([&](float) { ++updates; });
+  engine().scheduleRepeating(Engine::kFixedStep, [&] { ++timers; }, leaf.get());
+  leaf->runAction(std::make_shared<MoveBy>(1.0, Vec2{100, 0}));
+  leaf.reset();
+  old.reset();
+  engine().step();
+  ASSERT_EQ(updates, 1);
+  ASSERT_EQ(timers, 1);
+  const Vec2 at = weakLeaf.lock()->position();
+  ASSERT_GT(at.x, 0);
+  engine().runScene(Node::create());
+  engine().step();
+  {
+    auto buried = weakLeaf.lock();
+    ASSERT_TRUE(buried) << "still waiting after one step";
+    EXPECT_FALSE(buried->isRunning());
+    EXPECT_EQ(buried->runningActionCount(), 0u);
+    EXPECT_EQ(buried->position(), at);
+  }
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(timers, 1);
+  engine().step();
+  EXPECT_TRUE(weakLeaf.expired());
+  EXPECT_EQ(gone, order);
 }
