@@ -13,7 +13,7 @@ namespace eng {
 
 class Node;
 
-inline constexpr size_t kBuriedPerStep = 256;
+inline constexpr size_t kBuriedPerStep = 64;
 
 // What the end of an event or a step frees: every removed node, and of buried trees at most
 // `buriedNodes` nodes.

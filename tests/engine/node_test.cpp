@@ -159,12 +159,12 @@ TEST_F(NodeTest, ReplacedSceneIsFreedInSlicesInTheOrderOfItsDestruction) {
     engine().step();
     EXPECT_EQ(gone.size(), kBuriedPerStep);
     EXPECT_TRUE(weakRoot.expired()) << "the root goes first";
-    int steps = 1;
-    while (gone.size() < order.size() && steps < 10) {
+    size_t steps = 1;
+    while (gone.size() < order.size() && steps < 100) {
       engine().step();
       ++steps;
     }
-    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(steps, (order.size() + kBuriedPerStep - 1) / kBuriedPerStep);
     EXPECT_EQ(gone, order);
     EXPECT_EQ(buriedWaiting(), 0u);
   }
@@ -172,7 +172,7 @@ TEST_F(NodeTest, ReplacedSceneIsFreedInSlicesInTheOrderOfItsDestruction) {
 
 TEST_F(NodeTest, NothingRunsOnABuriedTree) {
   std::vector<int> gone, order;
-  Node::Ptr old = markedTree(20, 20, gone, order);  // 421 nodes: two steps' slices
+  Node::Ptr old = markedTree(20, 20, gone, order);  // 421 nodes: several steps' slices
   engine().runScene(old);
   // The last leaf is freed last.
   Node::Ptr leaf = old->children().back()->children().back();
@@ -189,17 +189,18 @@ TEST_F(NodeTest, NothingRunsOnABuriedTree) {
   const Vec2 at = weakLeaf.lock()->position();
   ASSERT_GT(at.x, 0);
   engine().runScene(Node::create());
-  engine().step();
-  {
-    auto buried = weakLeaf.lock();
-    ASSERT_TRUE(buried) << "still waiting after one step";
-    EXPECT_FALSE(buried->isRunning());
-    EXPECT_EQ(buried->runningActionCount(), 0u);
-    EXPECT_EQ(buried->position(), at);
+  int steps = 0;
+  for (; steps < 100 && !weakLeaf.expired(); ++steps) {
+    engine().step();
+    if (auto buried = weakLeaf.lock()) {
+      EXPECT_FALSE(buried->isRunning());
+      EXPECT_EQ(buried->runningActionCount(), 0u);
+      EXPECT_EQ(buried->position(), at);
+    }
   }
+  EXPECT_GT(steps, 1) << "freed over more than one step";
+  EXPECT_TRUE(weakLeaf.expired());
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(timers, 1);
-  engine().step();
-  EXPECT_TRUE(weakLeaf.expired());
   EXPECT_EQ(gone, order);
 }
