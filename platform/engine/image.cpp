@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <atomic>
 
@@ -154,6 +155,11 @@ Image::OpaqueRuns Image::opaqueRuns() const {
     const uint8_t* p = row(y);
     OpaqueRun best{0, 0};
     int start = -1;  // of the run going on
+    int ink0 = width_, ink1 = 0;
+    auto inked = [&](int x) {
+      ink0 = std::min(ink0, x);
+      ink1 = x + 1;
+    };
     auto opaque = [&](int x, bool on) {
       if (on && start < 0) {
         start = x;
@@ -172,10 +178,21 @@ Image::OpaqueRuns Image::opaqueRuns() const {
       if (m == 15 || m == 0) opaque(x, m == 15);
       else
         for (int k = 0; k < 4; ++k) opaque(x + k, (m >> k) & 1);
+      const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_setzero_si128())));
+      if (clear != 15) {
+        if (ink0 > x) inked(x + __builtin_ctz(unsigned(~clear & 15)));
+        inked(x + 31 - __builtin_clz(unsigned(~clear & 15)));
+      }
     }
 #endif
-    for (; x < width_; ++x) opaque(x, p[size_t(x) * 4 + 3] == 255);
+    for (; x < width_; ++x) {
+      opaque(x, p[size_t(x) * 4 + 3] == 255);
+      uint32_t word;
+      std::memcpy(&word, p + size_t(x) * 4, 4);
+      if (word) inked(x);
+    }
     opaque(width_, false);
+    if (ink1 > ink0) best.inkBegin = ink0, best.inkEnd = ink1;
     (*runs)[size_t(y)] = best;
   }
   opaque_ = std::move(runs);

@@ -58,10 +58,13 @@ class Image : public std::enable_shared_from_this<Image> {
   // The same PNG in memory (for writes that go through a temporary file and a rename).
   bool encodePNG(std::string* out, std::string* error = nullptr) const;
 
-  // The longest run of fully opaque pixels of each row, [begin, end) (begin == end: none),
-  // worked out on the first call after a change; renderers skip what such runs hide.
+  // The longest run of fully opaque pixels of each row, [begin, end) (begin == end: none), and
+  // the columns [inkBegin, inkEnd) outside which the row is clear, every byte zero (equal: all
+  // of it), worked out on the first call after a change; renderers skip what such runs hide
+  // and leave out the clear ends of rows.
   struct OpaqueRun {
     int32_t begin, end;
+    int32_t inkBegin = 0, inkEnd = 0;
   };
   using OpaqueRuns = std::shared_ptr<const std::vector<OpaqueRun>>;
   OpaqueRuns opaqueRuns() const;

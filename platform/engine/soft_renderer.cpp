@@ -159,6 +159,9 @@ struct Cmd {
   // Rows of fully opaque texels when this picture hides what is under it (normal blend, no
   // fading): kept alive by the recording.
   const Image::OpaqueRun* opaque = nullptr;
+  // The same rows of any copied or scaled picture big enough to look at: their clear ends are
+  // not drawn.
+  const Image::OpaqueRun* ink = nullptr;
   // Set when the recording is rasterized: the canvas columns the picture's column positions
   // are worked out from (the same whatever the band or the part drawn), and its column table.
   int ax0 = 0, ax1 = 0, table = -1;
@@ -274,18 +277,19 @@ inline int64_t roundHalfAway(double x) {
   return t + (f >= 0.5) - (f <= -0.5);
 }
 
-std::atomic<bool>& avx2Switch() {
+bool cpuHasAvx2() {
 #if defined(LAVIRA_AVX2)
-  static std::atomic<bool> on{[] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }()};
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
 #else
-  static std::atomic<bool> on{false};
+  return false;
 #endif
-  return on;
 }
-inline bool avx2() { return avx2Switch().load(std::memory_order_relaxed); }
+const bool kHasAvx2 = cpuHasAvx2();
+// Asked on every row: a plain global (read before it is set up, it says SSE2, which draws the
+// same pixels), not a function's static behind its guard.
+std::atomic<bool> avx2On{kHasAvx2};
+inline bool avx2() { return avx2On.load(std::memory_order_relaxed); }
 
 // Bilinear mix of a 2 x 2 block given as two rows of two pixels (left in the low word), by
 // horizontal weight fx then vertical weight fy (both of 256); the same integer steps as `lerp`.
@@ -486,6 +490,18 @@ struct Columns {
   // Per eight columns: the offset of their lowest left texel when all eight left texels and
   // their neighbours lie in the nine texels from there (kFar: not so).
   std::vector<uint32_t> near8;
+  // For AVX2: each column's lane among the nine texels of its group (where near8 is set), and
+  // its weight on both words of a pixel.
+  std::vector<uint32_t> lane, fx2;
+  // The left texels run one way over [xs, xe): rising (1), falling (-1), or neither (0).
+  int order = 0;
+  // What the table was made from: the same again (the same picture in the same place, frame
+  // after frame) finds it made.
+  struct Key {
+    double ia = 0, itx = 0;
+    int srcX = 0, srcWidth = -1, ax0 = 0, ax1 = 0, width = 0;
+    bool operator==(const Key&) const = default;
+  } key;
 };
 constexpr uint32_t kFar = ~0u;
 
@@ -625,53 +641,57 @@ void generalRow(const Rows& rs, const Sampler& sm, const Target& t, int y, int w
 #endif
 
 #if defined(LAVIRA_AVX2)
-// Eight columns at a time (off, fx and run start at a multiple of eight columns, near8 at
-// its group); returns how many were done.
-AVX2_FN int filterRow8(const uint8_t* row, const uint8_t* next, const uint32_t* off, const uint16_t* fx,
-                       const uint8_t* run, const uint32_t* near8, uint8_t* out, int n) {
+// Groups [g0, g0 + n / 8) of the table, eight columns at a time, into `out` (the row's group
+// g0); returns how many columns were done. Where a group's texels lie within nine of the row,
+// they are read in one go and picked out by the table's lanes.
+AVX2_FN int filterRow8(const uint8_t* row, const uint8_t* next, const Columns& col, int g0, uint8_t* out, int n) {
   const __m256i c256 = _mm256_set1_epi16(256), low = _mm256_set1_epi16(0x00FF), high = _mm256_set1_epi16(short(0xFF00));
-  int j = 0;
-  for (; j + 8 <= n; j += 8) {
-    if ((j & 15) == 0) __builtin_prefetch(next + off[j]);
+  const uint32_t* off = col.off.data() + size_t(g0) * 8;
+  const uint32_t* lane = col.lane.data() + size_t(g0) * 8;
+  const uint32_t* fx2 = col.fx2.data() + size_t(g0) * 8;
+  const uint32_t* near8 = col.near8.data() + g0;
+  const uint8_t* run = col.run.data() + size_t(g0) * 2;
+  const int groups = n / 8;
+  for (int g = 0; g < groups; ++g, off += 8, lane += 8, fx2 += 8, out += 32) {
+    if ((g & 1) == 0) __builtin_prefetch(next + off[0]);
     __m256i l, r;
-    if (const uint32_t base = near8[j / 8]; base != kFar) {
-      // The nine texels from the lowest, each column's pair picked out of them.
-      const __m256i at = _mm256_srli_epi32(
-          _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(off + j)), _mm256_set1_epi32(int(base))),
-          2);
+    if (const uint32_t base = near8[g]; base != kFar) {
+      const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane));
       l = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base)), at);
       r = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 4)), at);
     } else {
       __m128i l0, r0, l1, r1;
-      texels4(row, off + j, run[j / 4], l0, r0);
-      texels4(row, off + j + 4, run[j / 4 + 1], l1, r1);
+      texels4(row, off, run[2 * g], l0, r0);
+      texels4(row, off + 4, run[2 * g + 1], l1, r1);
       l = _mm256_inserti128_si256(_mm256_castsi128_si256(l0), l1, 1);
       r = _mm256_inserti128_si256(_mm256_castsi128_si256(r0), r1, 1);
     }
     // Each column's weight on both words of its pixel.
-    __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
-    f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
-    const __m256i g = _mm256_sub_epi16(c256, f);
-    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(l, low), g),
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx2));
+    const __m256i w = _mm256_sub_epi16(c256, f);
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(l, low), w),
                                   _mm256_mullo_epi16(_mm256_and_si256(r, low), f));
-    __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(l, 8), g),
+    __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(l, 8), w),
                                   _mm256_mullo_epi16(_mm256_srli_epi16(r, 8), f));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(j) * 4),
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_and_si256(ga, high)));
   }
-  return j;
+  return groups * 8;
 }
 #endif
 
-// Horizontal pass of one source row over n columns of the table (off, fx, run and near8 start
-// at a column that is a multiple of eight); `next` is the row after it.
-void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const uint32_t* off, const uint16_t* fx,
-               [[maybe_unused]] const uint8_t* run, [[maybe_unused]] const uint32_t* near8, uint8_t* out, int n) {
+// Horizontal pass of one source row over the n columns of the table from group g0 (into `out`,
+// the row's group g0); `next` is the row after it.
+void filterRow(const uint8_t* row, [[maybe_unused]] const uint8_t* next, const Columns& col, int g0, uint8_t* out,
+               int n) {
   int j = 0;
 #if defined(LAVIRA_AVX2)
-  if (n >= 8 && avx2()) j = filterRow8(row, next, off, fx, run, near8, out, n);
+  if (n >= 8 && avx2()) j = filterRow8(row, next, col, g0, out, n);
 #endif
+  const uint32_t* off = col.off.data() + size_t(g0) * 8;
+  const uint16_t* fx = col.fx.data() + size_t(g0) * 8;
 #if defined(LAVIRA_SSE2)
+  const uint8_t* run = col.run.data() + size_t(g0) * 2;
   const __m128i c256 = _mm_set1_epi16(256), low = _mm_set1_epi16(0x00FF), high = _mm_set1_epi16(short(0xFF00));
   for (; j + 4 <= n; j += 4) {
     if ((j & 15) == 0) __builtin_prefetch(next + off[j]);
@@ -855,6 +875,9 @@ void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint
 
 // The columns of a scaled picture over the canvas columns [c.ax0, c.ax1).
 void buildColumns(const Cmd& c, Columns& col) {
+  const Columns::Key key{c.ia, c.itx, c.src.x, c.src.width, c.ax0, c.ax1, c.image->width()};
+  if (col.key == key) return;
+  col.key = key;
   const Rows rs(c, Box{c.ax0, 0, c.ax1, 1});
   const double u0s = c.src.x, u1s = c.src.x + c.src.width;
   const double ur = c.itx;
@@ -888,6 +911,12 @@ void buildColumns(const Cmd& c, Columns& col) {
     col.off[j] = uint32_t(left) * 4;
     col.fx[j] = uint16_t(fx);
   }
+  bool rising = true, falling = true;
+  for (size_t j = 1; j < size_t(n); ++j) {
+    rising = rising && col.off[j] >= col.off[j - 1];
+    falling = falling && col.off[j] <= col.off[j - 1];
+  }
+  col.order = rising ? 1 : falling ? -1 : 0;
   // Padded to whole groups of eight with copies of the last column: filtered, never blended.
   const size_t padded = size_t(n + 7) & ~size_t(7);
   col.off.resize(padded, col.off.back());
@@ -904,6 +933,13 @@ void buildColumns(const Cmd& c, Columns& col) {
     const uint32_t* o = col.off.data() + g * 8;
     const auto [mn, mx] = std::minmax_element(o, o + 8);
     if (*mx - *mn <= 28 && *mn + 36 <= rowEnd) col.near8[g] = *mn;
+  }
+  col.lane.resize(padded);
+  col.fx2.resize(padded);
+  for (size_t j = 0; j < padded; ++j) {
+    const uint32_t base = col.near8[j / 8];
+    col.lane[j] = base == kFar ? 0 : (col.off[j] - base) / 4;
+    col.fx2[j] = uint32_t(col.fx[j]) * 0x10001u;
   }
 }
 
@@ -924,6 +960,38 @@ struct SourceRows {
   const int top = std::clamp(ya, y0, y1), bottom = std::clamp(ya + 1, y0, y1);
   if (top == bottom || fy == 0) return {top, top, 0};
   return {top, bottom, fy};
+}
+
+// The texels [lo, hi) of source rows a and b outside which both are clear; false: all clear.
+[[gnu::always_inline]] inline bool inkedTexels(const Image::OpaqueRun* ink, int a, int b, int& lo, int& hi) {
+  const Image::OpaqueRun &p = ink[a], &q = ink[b];
+  const bool pe = p.inkBegin >= p.inkEnd, qe = q.inkBegin >= q.inkEnd;
+  if (pe && qe) return false;
+  lo = pe ? q.inkBegin : qe ? p.inkBegin : std::min(p.inkBegin, q.inkBegin);
+  hi = pe ? q.inkEnd : qe ? p.inkEnd : std::max(p.inkEnd, q.inkEnd);
+  return true;
+}
+
+// The canvas columns [a, b) of a scaled picture whose texels (the left one and its neighbour)
+// touch the texels [lo, hi): the others read clear texels only, which no blend draws.
+void inkedColumns(const Columns& col, int lo, int hi, int& a, int& b) {
+  if (col.order == 0) {
+    a = col.xs, b = col.xe;
+    return;
+  }
+  const uint32_t* o = col.off.data();
+  const uint32_t* end = o + (col.xe - col.xs);
+  const uint32_t first = uint32_t(std::max(lo - 1, 0)) * 4, last = uint32_t(hi - 1) * 4;
+  const uint32_t *s, *e;
+  if (col.order > 0) {
+    s = std::partition_point(o, end, [&](uint32_t v) { return v < first; });
+    e = std::partition_point(s, end, [&](uint32_t v) { return v <= last; });
+  } else {
+    s = std::partition_point(o, end, [&](uint32_t v) { return v > last; });
+    e = std::partition_point(s, end, [&](uint32_t v) { return v >= first; });
+  }
+  a = col.xs + int(s - o);
+  b = col.xs + int(e - o);
 }
 
 // The parts of a scaled picture to draw (rectangles of canvas pixels, in any order). Filtered
@@ -959,8 +1027,7 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
     auto filter = [&](int a, int e) {
       if (e <= a) return;
       const size_t j = size_t(a) * 8;
-      filterRow(r, next, col.off.data() + j, col.fx.data() + j, col.run.data() + j / 4, col.near8.data() + a,
-                cache[i] + j * 4, (e - a) * 8);
+      filterRow(r, next, col, a, cache[i] + j * 4, (e - a) * 8);
     };
     // Grow the run this touches, or start one in an empty place, or replace the farther one.
     int k = -1;
@@ -981,13 +1048,26 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
     constexpr Op op = decltype(opc)::value;
     auto rows = [&](auto tinted) {
       constexpr bool tint = decltype(tinted)::value;
+      int inkLo = 0, inkHi = 0, inkA = col.xs, inkB = col.xe;  // the texels last asked for
       for (const Box& box : parts) {
-        const int x0 = std::max(box.x0, col.xs), x1 = std::min(box.x1, col.xe);
-        if (x1 <= x0) continue;
-        const int j0 = x0 - col.xs, g0 = j0 / 8, g1 = (x1 - col.xs + 7) / 8;
+        const int bx0 = std::max(box.x0, col.xs), bx1 = std::min(box.x1, col.xe);
+        if (bx1 <= bx0) continue;
         for (int y = box.y0; y < box.y1; ++y) {
           const SourceRows sr = sourceRows(c, y);
           if (sr.top < 0) continue;
+          int x0 = bx0, x1 = bx1;
+          if (c.ink) {
+            int lo, hi;
+            if (!inkedTexels(c.ink, sr.top, sr.bottom, lo, hi)) continue;
+            if (lo != inkLo || hi != inkHi) {
+              inkLo = lo, inkHi = hi;
+              inkedColumns(col, lo, hi, inkA, inkB);
+            }
+            x0 = std::max(x0, inkA);
+            x1 = std::min(x1, inkB);
+            if (x1 <= x0) continue;
+          }
+          const int j0 = x0 - col.xs, g0 = j0 / 8, g1 = (x1 - col.xs + 7) / 8;
           const uint8_t* top = filtered(sr.top, sr.bottom, g0, g1) + size_t(j0) * 4;
           uint8_t* d = t.at(x0, y);
           if (sr.bottom == sr.top) {
@@ -1008,13 +1088,19 @@ void drawPicture(const Cmd& c, const Columns* tables, const Target& t, const Box
   const Image& img = *c.image;
   const size_t stride = size_t(img.width()) * 4;
   if (c.sampling == Sampling::Copy) {
-    const int n = clip.x1 - clip.x0;
     withOp(c.op, [&](auto opc) {
       constexpr Op op = decltype(opc)::value;
       auto rows = [&](auto tinted) {
         for (int y = clip.y0; y < clip.y1; ++y) {
-          const uint8_t* s = img.data() + size_t(y - c.dy) * stride + size_t(clip.x0 - c.dx) * 4;
-          blendRow<op, decltype(tinted)::value, false>(s, nullptr, 0, c.k, t.at(clip.x0, y), n);
+          int x0 = clip.x0, x1 = clip.x1;
+          if (c.ink) {  // the clear ends of the row left out
+            const Image::OpaqueRun& r = c.ink[y - c.dy];
+            x0 = std::max(x0, r.inkBegin + c.dx);
+            x1 = std::min(x1, r.inkEnd + c.dx);
+            if (x1 <= x0) continue;
+          }
+          const uint8_t* s = img.data() + size_t(y - c.dy) * stride + size_t(x0 - c.dx) * 4;
+          blendRow<op, decltype(tinted)::value, false>(s, nullptr, 0, c.k, t.at(x0, y), x1 - x0);
         }
       };
       if (c.tintKind == TintKind::None) rows(std::false_type{});
@@ -1413,10 +1499,7 @@ void SoftRenderer::setTarget(ImagePtr target) {
 int SoftRenderer::poolSize() { return BandPool::get().size(); }
 
 bool SoftRenderer::setAvx2(bool on) {
-#if defined(LAVIRA_AVX2)
-  static const bool available = avx2Switch().load();
-  avx2Switch().store(on && available);
-#endif
+  avx2On.store(on && kHasAvx2);
   return avx2();
 }
 
@@ -1555,10 +1638,14 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
   ++(c.sampling == Sampling::Copy ? paths_.copied : c.sampling == Sampling::Scaled ? paths_.scaled : paths_.general);
   if (rec_->keep.empty() || rec_->keep.back().get() != &image)
     if (auto held = image.weak_from_this().lock()) rec_->keep.push_back(std::move(held));
-  // A picture drawn whole over what is under it: its opaque rows let the bands skip that.
-  if (c.op == Op::Normal && c.k[3] == 256 && c.sampling != Sampling::Bilinear && c.box.area() >= kHidingArea) {
+  // Every blend leaves the pixel under a clear texel as it is, so the clear ends of rows are
+  // left out; a picture drawn whole over what is under it: its opaque rows let the bands skip
+  // that.
+  const bool hides = c.op == Op::Normal && c.k[3] == 256;
+  if (c.sampling != Sampling::Bilinear && c.box.area() >= kHidingArea && (hides || skipHidden_)) {
     rec_->opaque.push_back(image.opaqueRuns());
-    c.opaque = rec_->opaque.back()->data();
+    if (skipHidden_) c.ink = rec_->opaque.back()->data();
+    if (hides) c.opaque = rec_->opaque.back()->data();
   }
   rec_->add(c);
 }

@@ -57,8 +57,9 @@ class SoftRenderer final : public Renderer {
   // Scaled and flipped pictures take the general (any affine map) path too, as before the
   // axis-aligned one: for comparing the two.
   void setGeneralPathOnly(bool on) { generalOnly_ = on; }
-  // Pictures and fills under later opaque pictures are left out where they are hidden; off
-  // draws everything (for comparing: the frame is the same).
+  // Pictures and fills under later opaque pictures are left out where they are hidden, and
+  // the clear ends of pictures' rows; off draws everything (for comparing: the frame is the
+  // same).
   void setSkipHidden(bool on) { skipHidden_ = on; }
   // Pictures recorded since beginFrame, by how they are drawn, and after endFrame the pixels
   // left out as hidden.

@@ -1,7 +1,8 @@
 // The software renderer's fast paths against slower ones that must give the same frame: the
 // axis-aligned bilinear path against the general one (within one level a channel), turned
 // pictures against a per-pixel model of the filter, the AVX2 kernels against the SSE2 ones, and
-// frames that leave hidden pixels out against frames that draw everything (bit for bit).
+// frames that leave hidden pixels and clear row ends out against frames that draw everything
+// (bit for bit).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,21 @@ ImagePtr framePicture(int w, int h, uint32_t seed) {
       uint8_t* p = img->row(y) + x * 4;
       const bool hole = x > w / 3 && x < w * 2 / 3 && y > h / 4 && y < h * 3 / 4;
       if (hole) std::memset(p, 0, 4);
+      else p[3] = 255;
+    }
+  img->markChanged();
+  return img;
+}
+
+// An opaque textured picture whose rows have clear ends of every length: the left end grows
+// down the picture, the right one shrinks, and one row is clear all through.
+ImagePtr wedgePicture(int w, int h, uint32_t seed) {
+  auto img = texturedPicture(w, h, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = img->row(y) + x * 4;
+      const bool clear = y == h / 2 || x < y * w / (2 * h) || x >= w - (h - y) * w / (3 * h);
+      if (clear) std::memset(p, 0, 4);
       else p[3] = 255;
     }
   img->markChanged();
@@ -320,6 +336,19 @@ TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
   auto line = DrawNode::create();
   line->drawSegment({60, 50}, {260, 190}, 6, {250, 250, 0, 180});
   under->addChild(line);
+  // Rows with clear ends, which are not drawn: copied, at the floor scale, flipped and added,
+  // scaled down and tinted.
+  auto wedge = wedgePicture(96, 80, 14);
+  auto copiedWedge = Sprite::create(wedge);
+  copiedWedge->setPosition(60, 70);
+  auto floorWedge = Sprite::create(wedge);
+  floorWedge->setPosition(230.4f, 170.7f).setScale(768.0f / 744);
+  auto flippedWedge = Sprite::create(wedge);
+  flippedWedge->setPosition(200.6f, 60.2f).setScaleX(1.3f).setScaleY(0.9f).setFlipX(true);
+  flippedWedge->setBlendMode(BlendMode::Additive);
+  auto tintedWedge = Sprite::create(wedge);
+  tintedWedge->setPosition(110.3f, 190.1f).setScale(0.7f).setFlipY(true).setOpacity(200).setColor({90, 255, 160});
+  for (auto& w : {copiedWedge, floorWedge, flippedWedge, tintedWedge}) under->addChild(w);
 
   struct Case {
     const char* what;
@@ -399,22 +428,27 @@ TEST_F(RenderPathsTest, AHidingPictureChangedBetweenFramesHidesOnlyWhatItCoversN
   EXPECT_LT(second.hidden, first.hidden);
 }
 
-TEST(ImageOpaqueRuns, TheLongestOpaqueRunOfEachRowFollowsThePixels) {
+TEST(ImageOpaqueRuns, TheLongestOpaqueRunAndTheInkedColumnsOfEachRowFollowThePixels) {
   // 13 wide: groups of four and a tail. Each row: its alpha pattern ('#' 255, '+' 254, '.' 0)
   // and the run expected.
+  // And the columns outside which the row is clear ('*': clear alpha but a colour byte set,
+  // which is not clear).
   struct Row {
     const char* alpha;
-    int begin, end;
+    int begin, end, inkBegin, inkEnd;
   };
   const Row rows[] = {
-      {"#############", 0, 13}, {".............", 0, 0}, {"##..#####.###", 4, 9}, {"....+########", 5, 13},
-      {"#+###########", 2, 13}, {"......#......", 6, 7}, {"###.###.###.#", 0, 3}, {"+++++++++++++", 0, 0},
+      {"#############", 0, 13, 0, 13}, {".............", 0, 0, 0, 0},   {"##..#####.###", 4, 9, 0, 13},
+      {"....+########", 5, 13, 4, 13}, {"#+###########", 2, 13, 0, 13}, {"......#......", 6, 7, 6, 7},
+      {"###.###.###.#", 0, 3, 0, 13},  {"+++++++++++++", 0, 0, 0, 13},  {"..*.......#..", 10, 11, 2, 11},
+      {"............*", 0, 0, 12, 13}, {".....*.......", 0, 0, 5, 6},
   };
   auto img = Image::create(13, int(std::size(rows)));
   for (int y = 0; y < img->height(); ++y)
     for (int x = 0; x < 13; ++x) {
       const char a = rows[y].alpha[x];
       img->row(y)[x * 4 + 3] = a == '#' ? 255 : a == '+' ? 254 : 0;
+      img->row(y)[x * 4 + 1] = a == '*' ? 7 : 0;
     }
   img->markChanged();
   auto check = [&](const Image::OpaqueRuns& runs) {
@@ -423,6 +457,10 @@ TEST(ImageOpaqueRuns, TheLongestOpaqueRunOfEachRowFollowsThePixels) {
       const Image::OpaqueRun r = (*runs)[size_t(y)];
       if (rows[y].begin == rows[y].end) EXPECT_EQ(r.begin, r.end) << "row " << y;
       else EXPECT_TRUE(r.begin == rows[y].begin && r.end == rows[y].end) << "row " << y << ": " << r.begin << "-" << r.end;
+      if (rows[y].inkBegin == rows[y].inkEnd) EXPECT_EQ(r.inkBegin, r.inkEnd) << "row " << y;
+      else
+        EXPECT_TRUE(r.inkBegin == rows[y].inkBegin && r.inkEnd == rows[y].inkEnd)
+            << "row " << y << ": ink " << r.inkBegin << "-" << r.inkEnd;
     }
   };
   check(img->opaqueRuns());
@@ -431,6 +469,8 @@ TEST(ImageOpaqueRuns, TheLongestOpaqueRunOfEachRowFollowsThePixels) {
   auto runs = img->opaqueRuns();
   EXPECT_EQ((*runs)[2].begin, 4);
   EXPECT_EQ((*runs)[2].end, 8);
+  img->setPixel(12, 2, {0, 0, 0, 0});
+  EXPECT_EQ((*img->opaqueRuns())[2].inkEnd, 12);
 }
 
 }  // namespace
