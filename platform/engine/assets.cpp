@@ -827,10 +827,10 @@ void Assets::stopWorkers() {
   logDiskNotes();
 }
 
-void Assets::setDiskCache(const std::string& folder, uint64_t maxBytes) {
+void Assets::setDiskCache(const std::string& folder, uint64_t maxBytes, const std::string& shipped) {
   dropQueued();
   disk_.reset();
-  if (!folder.empty()) disk_ = std::make_unique<DiskPictureCache>(folder, maxBytes);
+  if (!folder.empty()) disk_ = std::make_unique<DiskPictureCache>(folder, maxBytes, shipped);
   if (pool_) {
     std::lock_guard<std::mutex> lock(pool_->m);
     pool_->disk = disk_.get();

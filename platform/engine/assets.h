@@ -92,8 +92,9 @@ class Assets {
   void stopWorkers();
   // Made pictures kept in `folder` between runs (docs/assets.md): a drawing or a decoded file
   // found there is read instead of made again. Empty: none (the default). Queued pictures are
-  // dropped first, as by clearCache.
-  void setDiskCache(const std::string& folder, uint64_t maxBytes = 256ull << 20);
+  // dropped first, as by clearCache. A picture not kept there is looked for in `shipped` too (the
+  // pictures the build made, only read).
+  void setDiskCache(const std::string& folder, uint64_t maxBytes = 256ull << 20, const std::string& shipped = "");
   DiskPictureCache* diskCache() const { return disk_.get(); }
   Assets();
   ~Assets();

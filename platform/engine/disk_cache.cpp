@@ -166,12 +166,17 @@ ImagePtr decodeEntry(const DiskCacheKey& key, const void* data, size_t size, std
   return image;
 }
 
-DiskPictureCache::DiskPictureCache(std::string folder, uint64_t maxBytes)
+DiskPictureCache::DiskPictureCache(std::string folder, uint64_t maxBytes, std::string shipped)
     : folder_(std::move(folder)), maxBytes_(std::max<uint64_t>(maxBytes, 1)) {
+  if (!shipped.empty()) shipped_.reset(new DiskPictureCache(std::move(shipped), ReadOnly{}));
   thread_ = std::thread([this] { run(); });
 }
 
+DiskPictureCache::DiskPictureCache(std::string folder, ReadOnly)
+    : folder_(std::move(folder)), maxBytes_(0), scanned_(true), readOnly_(true) {}
+
 DiskPictureCache::~DiskPictureCache() {
+  if (readOnly_) return;
   {
     std::lock_guard<std::mutex> lock(m_);
     stop_ = true;
@@ -186,8 +191,10 @@ void DiskPictureCache::note(const std::string& kind, const std::string& line) {
 }
 
 std::vector<std::string> DiskPictureCache::takeNotes() {
+  std::vector<std::string> out = shipped_ ? shipped_->takeNotes() : std::vector<std::string>{};
   std::lock_guard<std::mutex> lock(m_);
-  return std::exchange(notes_, {});
+  for (auto& line : std::exchange(notes_, {})) out.push_back(std::move(line));
+  return out;
 }
 
 DiskPictureCache::Counts DiskPictureCache::counts() const {
@@ -199,9 +206,11 @@ ImagePtr DiskPictureCache::load(const DiskCacheKey& key) {
   const std::string path = (fs::path(folder_) / key.fileName()).string();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   auto miss = [&] {
+    ImagePtr found = shipped_ ? shipped_->load(key) : nullptr;
     std::lock_guard<std::mutex> lock(m_);
-    ++counts_.misses;
-    return ImagePtr();
+    ++(found ? counts_.hits : counts_.misses);
+    counts_.shippedHits += found != nullptr;
+    return found;
   };
   if (fd < 0) return miss();
   struct stat st;
@@ -221,8 +230,12 @@ ImagePtr DiskPictureCache::load(const DiskCacheKey& key) {
   std::string why = read ? "" : "cannot be read";
   ImagePtr image = read ? decodeEntry(key, bytes.data(), bytes.size(), &why) : nullptr;
   // The entries used longest ago are the first to go when the folder is full.
-  if (image) ::futimens(fd, nullptr);
+  if (image && !readOnly_) ::futimens(fd, nullptr);
   ::close(fd);
+  if (!image && readOnly_) {
+    note("shipped", "a shipped picture does not check out (" + path + ": " + why + "); it is made instead");
+    return miss();
+  }
   if (!image) {
     ::unlink(path.c_str());
     {
@@ -238,7 +251,7 @@ ImagePtr DiskPictureCache::load(const DiskCacheKey& key) {
 }
 
 void DiskPictureCache::store(const DiskCacheKey& key, ImagePtr image) {
-  if (!image || image->width() <= 0 || image->height() <= 0) return;
+  if (readOnly_ || !image || image->width() <= 0 || image->height() <= 0) return;
   {
     std::lock_guard<std::mutex> lock(m_);
     queue_.emplace_back(key, std::move(image));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -43,7 +44,10 @@ class DiskPictureCache {
   static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
   // The folder is made when the first entry is written. Temporaries a killed run left in it are
   // removed (by their suffix) on the cache's thread as it starts.
-  explicit DiskPictureCache(std::string folder, uint64_t maxBytes = kDefaultMaxBytes);
+  // A picture not kept here is looked for in `shipped` (the pictures the build made, next to the
+  // program), which is only read: nothing is written, touched or removed there, and an entry of
+  // it that does not check out is only a miss. What is found there is not copied here.
+  explicit DiskPictureCache(std::string folder, uint64_t maxBytes = kDefaultMaxBytes, std::string shipped = "");
   // Finishes the writes queued.
   ~DiskPictureCache();
   DiskPictureCache(const DiskPictureCache&) = delete;
@@ -62,6 +66,7 @@ class DiskPictureCache {
 
   struct Counts {
     int hits = 0, misses = 0, bad = 0, written = 0, evicted = 0;
+    int shippedHits = 0;  // of the hits, those read from the shipped folder
   };
   Counts counts() const;
   const std::string& folder() const { return folder_; }
@@ -69,6 +74,8 @@ class DiskPictureCache {
   static constexpr const char* kTemporarySuffix = ".tmp";
 
  private:
+  struct ReadOnly {};
+  DiskPictureCache(std::string folder, ReadOnly);
   void run();
   void scan();
   void write(const DiskCacheKey& key, const Image& image);
@@ -81,10 +88,12 @@ class DiskPictureCache {
   std::condition_variable wake_, idle_;
   std::deque<std::pair<DiskCacheKey, ImagePtr>> queue_;
   bool busy_ = false, stop_ = false, scanned_ = false;
+  bool readOnly_ = false;
   uint64_t bytes_ = 0;  // the entries' size as the cache's thread knows it
   Counts counts_;
   std::set<std::string> noted_;
   std::vector<std::string> notes_;
+  std::unique_ptr<DiskPictureCache> shipped_;
   std::thread thread_;
 };
 

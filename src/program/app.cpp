@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "app/lavira/house.h"
+#include "app/lavira/prerendered.h"
 #include "com/HouseLists.h"
 #include "engine/assets.h"
+#include "engine/disk_cache.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 #include "engine/sdl_renderer.h"
@@ -259,8 +261,9 @@ int runProgram(const std::vector<std::string>& args) {
     std::fprintf(stderr, "lavira: start-up failed (see the log above)\n");
     return 1;
   }
-  // Drawings made on an earlier run are read back, not drawn again.
-  eng::assets().setDiskCache(zk::dataPath(kPictureCacheFolder));
+  // Drawings made on an earlier run, or by the build, are read back, not drawn again.
+  eng::assets().setDiskCache(zk::dataPath(kPictureCacheFolder), eng::DiskPictureCache::kDefaultMaxBytes,
+                             shippedPicturesDir());
   loadHouseLists(run.o.reset);
   run.floor = run.o.floor.value_or(zk::savedFloor == 2 ? 2 : 1);
   Screen screen;

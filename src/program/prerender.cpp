@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/lavira/house.h"
 #include "app/lavira/layer/MainLayer.h"
 #include "app/lavira/node/FloorBackdrop.h"
 #include "app/lavira/scene/LaviraScene.h"
 #include "com/HouseLists.h"
+#include "engine/assets.h"
+#include "engine/disk_cache.h"
 #include "engine/engine.h"
 #include "engine/soft_renderer.h"
 #include "zk/globals.h"
@@ -38,6 +42,13 @@ bool prerenderFloors(const std::string& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(fs::path(dir) / "init", ec);
   if (ec) return fail("cannot make " + dir + "/init: " + ec.message());
+  // Every picture the floors are made of is made here and kept as the picture cache keeps them,
+  // so that even a first run reads them instead of drawing them; what an earlier build kept goes.
+  const fs::path pictures = fs::path(dir) / "pictures";
+  fs::remove_all(pictures, ec);
+  auto& assets = eng::assets();
+  assets.setDiskCache(pictures.string(), uint64_t(1) << 30);
+  assets.clearCache();
 
   // One pixel a floor unit: the screen is one floor high and the root is not scaled.
   zk::V.set({Main::kScreenWidth, Main::kFloorHeight});
@@ -59,6 +70,19 @@ bool prerenderFloors(const std::string& dir, std::string* error) {
   leaveHouse();
   eng::engine().runScene(nullptr);
   eng::engine().flushRemovals();
+  // What each floor asks for besides what its build showed, and the screens just written.
+  std::vector<std::string> screens;
+  for (int floor = 1; floor <= 2; ++floor) {
+    assets.prefetchGroup("floor" + std::to_string(floor));
+    for (int screen = 1; screen <= prerenderScreens(); ++screen)
+      screens.push_back(fs::absolute(fs::path(dir) / prerenderedName(floor, screen), ec).string());
+  }
+  assets.prefetch(screens);
+  assets.finishPrefetch();
+  assets.stopWorkers();  // writes out what is kept
+  const int kept = assets.diskCache() ? assets.diskCache()->counts().written : 0;
+  assets.setDiskCache("");
+  if (kept == 0) return fail("no picture could be kept in " + pictures.string());
   return true;
 }
 

@@ -205,6 +205,48 @@ TEST(DiskCache, KeepsPicturesBetweenRunsAndMakesBadEntriesAgain) {
   EXPECT_TRUE(samePixels(*img, *again));
 }
 
+// The pictures the build shipped: read when the run's own folder lacks them, never written,
+// touched or removed, and not copied into the run's folder; a bad one is only a miss.
+TEST(DiskCache, ShippedPicturesAreReadButNeverWritten) {
+  TempTree tree;
+  const fs::path shipped = tree.root() / "shipped", dir = tree.root() / "data" / "cache";
+  ImagePtr bed = testPicture(40, 30, 5), chair = testPicture(40, 30, 6);
+  const DiskCacheKey bedKey = keyFor("bed"), chairKey = keyFor("chair"), lampKey = keyFor("lamp");
+  {
+    DiskPictureCache build(shipped.string());
+    build.store(bedKey, bed);
+    build.store(chairKey, chair);
+    build.flush();
+  }
+  writeFile(shipped / chairKey.fileName(), "garbage");
+  const auto stamp = fs::last_write_time(shipped / bedKey.fileName());
+  DiskPictureCache cache(dir.string(), DiskPictureCache::kDefaultMaxBytes, shipped.string());
+  ImagePtr back = cache.load(bedKey);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(samePixels(*bed, *back));
+  EXPECT_FALSE(cache.load(chairKey));
+  EXPECT_FALSE(cache.load(lampKey));
+  EXPECT_EQ(cache.counts().hits, 1);
+  EXPECT_EQ(cache.counts().shippedHits, 1);
+  EXPECT_EQ(cache.counts().misses, 2);
+  // What is made for the run goes into its own folder only.
+  cache.store(lampKey, bed);
+  cache.flush();
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{lampKey.fileName()});
+  EXPECT_EQ(namesIn(shipped).size(), 2u);
+  EXPECT_EQ(readFile(shipped / chairKey.fileName()), "garbage") << "a bad shipped entry is left as it is";
+  EXPECT_EQ(fs::last_write_time(shipped / bedKey.fileName()), stamp);
+  const auto notes = cache.takeNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("shipped"), std::string::npos) << notes[0];
+  // The run's own entry comes first.
+  cache.store(bedKey, chair);
+  cache.flush();
+  ImagePtr own = cache.load(bedKey);
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(samePixels(*chair, *own));
+}
+
 TEST(DiskCache, StartRemovesTemporariesLeftByAKilledRun) {
   TempTree tree;
   const fs::path dir = tree.root() / "cache";

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lavira/layer/MainLayer.h"
+#include "app/lavira/prerendered.h"
 #include "engine/engine.h"
 #include "program/app.h"
 #include "zk/scene_manager.h"
@@ -182,4 +183,15 @@ TEST_F(ProgramRun, AReturningStartShowsTheSameHouseFromItsKeptPictures) {
   EXPECT_EQ(entries().size(), made.size());  // made again and kept again
   // Nothing of ours is left half written.
   for (auto& e : fs::directory_iterator(kept)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+
+  // Shipped by the build next to the program (here: what these runs kept): the first run on a
+  // new data folder reads them, shows the same house and keeps none of its own for them.
+  const std::string before = lavira::prerenderedDir();
+  fs::create_directories(dir / "ship");
+  fs::rename(kept, dir / "ship" / "pictures");
+  lavira::setPrerenderedDir((dir / "ship").string());
+  fs::remove_all(dir / "data");
+  EXPECT_EQ(shotOf("shipped"), cold);
+  lavira::setPrerenderedDir(before);
+  EXPECT_TRUE(!fs::exists(kept) || entries().empty());
 }

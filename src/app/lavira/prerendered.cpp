@@ -26,6 +26,11 @@ std::string prerenderedDir() {
 
 void setPrerenderedDir(const std::string& dir) { prerenderedOverride() = dir; }
 
+std::string shippedPicturesDir() {
+  const std::string dir = prerenderedDir();
+  return dir.empty() ? dir : (std::filesystem::path(dir) / "pictures").string();
+}
+
 std::string prerenderedName(int floor, int screen) {
   return "init/" + std::to_string(floor) + "_" + std::to_string(screen) + ".png";
 }

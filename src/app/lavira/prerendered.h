@@ -9,6 +9,9 @@ namespace lavira {
 // program, unless set (the build tool, tests). Empty when the executable's folder is unknown.
 std::string prerenderedDir();
 void setPrerenderedDir(const std::string& dir);
+// The pictures the same build step made while building the floors, kept as the picture cache
+// keeps them (docs/assets.md): "pictures/" in that folder; empty when it is unknown.
+std::string shippedPicturesDir();
 
 // The picture to show for screen `screen` (from 1) of floor `floor`: the build step's file when
 // it exists, else the name "init/<floor>_<screen>.png" itself (art on the search paths, else a
