@@ -8,7 +8,8 @@
 // position snapped to whole pixels); everything else is sampled bilinearly at pixel centres,
 // clamped to the source rectangle, axis-aligned ones (scales, flips) by a faster path that
 // gives the same pixels. Edges are not antialiased: a pixel belongs to a quad or
-// polygon when its centre does. What later opaque pictures cover is not drawn.
+// polygon when its centre does. What later opaque pictures cover is not drawn,
+// nor the clear ends of a picture's rows.
 #pragma once
 
 #include <memory>
