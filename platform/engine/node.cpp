@@ -176,45 +176,12 @@ Rect Node::boundingBoxWithChildren() const {
 void Node::onEnter() {}
 void Node::onExit() {}
 
-namespace {
-// The children a walk of the tree visits, as they were when it reached their parent (a hook may
-// change the tree under it). One stack for every walk, nested ones on top, so that walking a
-// floor allocates nothing per node.
-class WalkStack {
- public:
-  explicit WalkStack(const std::vector<Node::Ptr>& children) : from_(stack().size()) {
-    stack().insert(stack().end(), children.begin(), children.end());
-    to_ = stack().size();
-  }
-  ~WalkStack() {
-    // One at a time: a node freed here may walk a tree of its own on top.
-    auto& s = stack();
-    while (s.size() > from_) {
-      Node::Ptr last = std::move(s.back());
-      s.pop_back();
-    }
-  }
-  WalkStack(const WalkStack&) = delete;
-  WalkStack& operator=(const WalkStack&) = delete;
-  size_t size() const { return to_ - from_; }
-  // By index: a nested walk may move the stack.
-  Node* operator[](size_t i) const { return stack()[from_ + i].get(); }
-
- private:
-  static std::vector<Node::Ptr>& stack() {
-    static std::vector<Node::Ptr> s;
-    return s;
-  }
-  size_t from_, to_;
-};
-}  // namespace
-
 void Node::setRunningRecursive(bool running) {
   if (running_ == running) return;
   running_ = running;
   if (running) onEnter();
-  WalkStack children(children_);
-  for (size_t i = 0; i < children.size(); ++i) children[i]->setRunningRecursive(running);
+  auto copy = children_;
+  for (auto& c : copy) c->setRunningRecursive(running);
   if (!running) onExit();
 }
 
@@ -223,8 +190,8 @@ void Node::cleanupRecursive() {
   stopAllActions();
   engine().cancelTimersOf(this);
   clearUpdateCallback();
-  WalkStack children(children_);
-  for (size_t i = 0; i < children.size(); ++i) children[i]->cleanupRecursive();
+  auto copy = children_;
+  for (auto& c : copy) c->cleanupRecursive();
 }
 
 ActionHandle Node::runAction(std::shared_ptr<Action> action) {
