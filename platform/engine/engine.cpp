@@ -169,7 +169,18 @@ void Engine::runScene(Node::Ptr scene) {
   if (scene_) {
     scene_->setRunningRecursive(false);
     scene_->cleanupRecursive();
-    burial().waiting.push_back(std::move(scene_));
+    // One tree waits at most: changes quicker than its slices (a floor of thousands of nodes)
+    // must not pile trees up, so what is left of the one before goes now.
+    Burial& b = burial();
+    while (!b.waiting.empty()) {
+      Node::Ptr next = std::move(b.waiting.back());
+      b.waiting.pop_back();
+      const Node* outer = b.freeing;
+      b.freeing = next.get();
+      next.reset();
+      b.freeing = outer;
+    }
+    b.waiting.push_back(std::move(scene_));
   }
   scene_ = std::move(scene);
   if (scene_) scene_->setRunningRecursive(true);

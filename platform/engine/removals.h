@@ -2,7 +2,8 @@
 // slice of nodes at a time at the end of each step, parents before their children as its own
 // destruction would, so that a floor change does not pay in its own step for the old floor's
 // destructors. Nothing runs on a buried tree: it has left the running scene and been cleaned up
-// (no actions, timers, callbacks or touches). Engine::flushRemovals() frees all of it at once.
+// (no actions, timers, callbacks or touches). Engine::flushRemovals() frees all of it at once, and
+// so does the next runScene for what is left then: one tree waits at most.
 #pragma once
 
 #include <cstddef>

@@ -170,6 +170,26 @@ TEST_F(NodeTest, ReplacedSceneIsFreedInSlicesInTheOrderOfItsDestruction) {
   }
 }
 
+// Changes quicker than the slices: what is left of the tree before goes when the next is buried,
+// in its order, so that trees never pile up.
+TEST_F(NodeTest, OneBuriedTreeWaitsAtMost) {
+  std::vector<int> gone, order, goneB, orderB;
+  Node::Ptr a = markedTree(30, 20, gone, order);
+  Node::Ptr b = markedTree(30, 20, goneB, orderB);
+  engine().runScene(a);
+  a.reset();
+  engine().runScene(b);
+  b.reset();
+  engine().step();
+  ASSERT_EQ(gone.size(), kBuriedPerStep);
+  engine().runScene(Node::create());
+  EXPECT_EQ(gone, order);
+  EXPECT_TRUE(goneB.empty());
+  EXPECT_EQ(buriedWaiting(), 1u);
+  engine().flushRemovals();
+  EXPECT_EQ(goneB, orderB);
+}
+
 TEST_F(NodeTest, NothingRunsOnABuriedTree) {
   std::vector<int> gone, order;
   Node::Ptr old = markedTree(20, 20, gone, order);  // 421 nodes: several steps' slices
