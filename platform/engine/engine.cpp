@@ -40,6 +40,15 @@ Burial& burial() {
   static Burial* b = new Burial;
   return *b;
 }
+// Frees the next buried node; its children wait for the next ones.
+void freeNextBuried(Burial& b) {
+  Node::Ptr next = std::move(b.waiting.back());
+  b.waiting.pop_back();
+  const Node* outer = b.freeing;
+  b.freeing = next.get();
+  next.reset();
+  b.freeing = outer;
+}
 }  // namespace
 
 Engine& engine() {
@@ -172,14 +181,7 @@ void Engine::runScene(Node::Ptr scene) {
     // One tree waits at most: changes quicker than its slices (a floor of thousands of nodes)
     // must not pile trees up, so what is left of the one before goes now.
     Burial& b = burial();
-    while (!b.waiting.empty()) {
-      Node::Ptr next = std::move(b.waiting.back());
-      b.waiting.pop_back();
-      const Node* outer = b.freeing;
-      b.freeing = next.get();
-      next.reset();
-      b.freeing = outer;
-    }
+    while (!b.waiting.empty()) freeNextBuried(b);
     b.waiting.push_back(std::move(scene_));
   }
   scene_ = std::move(scene);
@@ -198,12 +200,7 @@ void Engine::flushRemovals() {
   drain();
   Burial& b = burial();
   for (size_t n = 0; n < b.limit && !b.waiting.empty(); ++n) {
-    Node::Ptr next = std::move(b.waiting.back());
-    b.waiting.pop_back();
-    const Node* outer = b.freeing;
-    b.freeing = next.get();
-    next.reset();
-    b.freeing = outer;
+    freeNextBuried(b);
     drain();
   }
 }
