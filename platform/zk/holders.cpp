@@ -32,20 +32,10 @@ std::vector<EntryPtr> waitingEntries(int scene, int floor, int holder) {
   return out;
 }
 
-// Takes the entry out of whichever of the scene's lists holds it.
-void detachFromScene(int scene, const LayoutEntry* e) {
-  auto all = TOLVEN_NOW_UI_CONFIGS.all().find(scene);
-  if (all == TOLVEN_NOW_UI_CONFIGS.all().end()) return;
-  std::vector<int> floors;
-  for (auto& [floorNo, list] : all->second) floors.push_back(floorNo);
-  for (int f : floors)
-    if (detachEntry(TOLVEN_NOW_UI_CONFIGS.list(scene, f), e)) return;
-}
-
 // Builds a carried character's entry on `parent` and saves it where it now stands. An entry that
 // cannot be built is kept on the current floor's top level, so that nothing is lost.
 std::shared_ptr<SceneObject> buildCarried(const EntryPtr& e, eng::Node* parent) {
-  detachFromScene(OrviTool.sceneId(), e.get());
+  TOLVEN_NOW_UI_CONFIGS.detach(e.get());
   e->params.erase(kHolderParam);
   auto obj = OrviTool.loadUI(e, parent);
   if (!obj) {
