@@ -61,7 +61,6 @@ uint32_t scaleBits(float s) {
 
 std::string errnoText(int err) { return std::generic_category().message(err); }
 
-
 }  // namespace
 
 uint64_t sourceHash(const void* data, size_t size) {

@@ -58,7 +58,6 @@ bool ensureParent(const std::string& path, std::string* error) {
   return true;
 }
 
-
 void syncFolder(const std::string& path) {
   // Makes the rename itself durable; best effort, the new file is already whole.
   fs::path parent = fs::path(path).parent_path();
