@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <sys/resource.h>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -45,6 +47,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The calling thread's own time: on a shared core, what a step cost apart from what it waited
+// for or gave to others.
+long threadFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Both floors from their layout tables, the screen of the program's default window.
 struct SessionHouse : bench::QuietHouse {
@@ -81,10 +97,22 @@ drag bar:child S_slide#2 0.4
 wait 5
 )";
 
+// A step's frame, and the frame of a step that changed floors: apart and not inlined, so that
+// a profile can collect either (valgrind --toggle-collect).
+[[gnu::noinline]] void renderStep(eng::SoftRenderer& renderer) { renderer.renderFrame(eng::engine().runningScene().get()); }
+[[gnu::noinline]] void renderChangeStep(eng::SoftRenderer& renderer) { renderStep(renderer); }
+
 // One session of kSession from floor 1, every step timed.
 struct Played {
   std::vector<double> steps;
   double worst = 0, worstAt = 0, worstChange = 0, worstOther = 0;
+  // The worst step that changed floors, split: script and engine step, then its frame.
+  double changeUpdate = 0, changeRender = 0;
+  // The most CPU time of the thread in one step, and in one that changed floors.
+  double worstCpu = 0, worstChangeCpu = 0;
+  // Times the main thread waited for the picture workers in the steps that changed floors.
+  int changeWaits = 0;
+  long changeFaults = 0;  // page faults of the thread in the worst step that changed floors
   int changes = 0;
   std::string error;
 };
@@ -115,20 +143,37 @@ Played playSession() {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(eng::engine().now() - clock0)));
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
+    const long faults0 = threadFaults();
+    const eng::Assets::PictureCounts pictures0 = eng::assets().pictureCounts();
     const bool more = session.update();
     if (!session.error().empty()) break;
     eng::engine().step(eng::Engine::kFixedStep);
-    renderer.renderFrame(eng::engine().runningScene().get());
+    const double updateMs = msSince(t0);
+    const bool changed = floorShown() != shown;
+    if (changed) renderChangeStep(renderer);
+    else renderStep(renderer);
     const double ms = msSince(t0);
+    const double cpu = threadCpuMs() - cpu0;
     p.steps.push_back(ms);
+    p.worstCpu = std::max(p.worstCpu, cpu);
     if (ms > p.worst) {
       p.worst = ms;
       p.worstAt = eng::engine().now();
     }
-    if (floorShown() != shown) {
+    if (changed) {
       shown = floorShown();
       ++p.changes;
-      p.worstChange = std::max(p.worstChange, ms);
+      p.worstChangeCpu = std::max(p.worstChangeCpu, cpu);
+      const eng::Assets::PictureCounts pictures = eng::assets().pictureCounts();
+      p.changeWaits += pictures.mainThreadWaits + pictures.prefetchWaits - pictures0.mainThreadWaits -
+                       pictures0.prefetchWaits;
+      if (ms > p.worstChange) {
+        p.worstChange = ms;
+        p.changeUpdate = updateMs;
+        p.changeRender = ms - updateMs;
+        p.changeFaults = threadFaults() - faults0;
+      }
     } else {
       p.worstOther = std::max(p.worstOther, ms);
     }
@@ -146,8 +191,10 @@ void BM_SessionWorstStep(benchmark::State& state) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("lavira-bench-kept-" + std::to_string(::getpid()))).string();
   std::vector<double> worst, medians;
-  double worstClock = 0, worstChange = 0, worstOther = 0;
-  int changes = 0;
+  double worstClock = 0, worstChange = 0, worstOther = 0, changeUpdate = 0, changeRender = 0;
+  double worstCpu = 0, worstChangeCpu = 0;
+  int changes = 0, changeWaits = 0;
+  long changeFaults = 0;
   for (auto _ : state) {
     if (kept && !std::filesystem::exists(folder)) {
       // An earlier run, not timed, that leaves the pictures behind.
@@ -170,7 +217,15 @@ void BM_SessionWorstStep(benchmark::State& state) {
       return;
     }
     changes = p.changes;
-    worstChange = std::max(worstChange, p.worstChange);
+    worstCpu = std::max(worstCpu, p.worstCpu);
+    worstChangeCpu = std::max(worstChangeCpu, p.worstChangeCpu);
+    changeWaits = std::max(changeWaits, p.changeWaits);
+    if (p.worstChange > worstChange) {
+      worstChange = p.worstChange;
+      changeUpdate = p.changeUpdate;
+      changeRender = p.changeRender;
+      changeFaults = p.changeFaults;
+    }
     worstOther = std::max(worstOther, p.worstOther);
     std::nth_element(p.steps.begin(), p.steps.begin() + p.steps.size() / 2, p.steps.end());
     medians.push_back(p.steps[p.steps.size() / 2]);
@@ -191,6 +246,12 @@ void BM_SessionWorstStep(benchmark::State& state) {
   // The steps in which the floor changed, and all the others.
   state.counters["worst_change_ms"] = worstChange;
   state.counters["worst_other_ms"] = worstOther;
+  state.counters["worst_change_update_ms"] = changeUpdate;
+  state.counters["worst_change_render_ms"] = changeRender;
+  state.counters["worst_cpu_ms"] = worstCpu;
+  state.counters["worst_change_cpu_ms"] = worstChangeCpu;
+  state.counters["change_picture_waits"] = changeWaits;
+  state.counters["worst_change_faults"] = double(changeFaults);
 }
 
 // The step in which the stairs or the slide change the floor, less what the step does besides:

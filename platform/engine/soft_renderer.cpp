@@ -168,6 +168,9 @@ struct Cmd {
   // Fill
   uint32_t color = 0;
   int edgeStart = 0, edgeCount = 0;
+  // The pixels an opaque axis-aligned rectangle sets whatever was under them (as drawFill
+  // picks them: by their centres); empty for any other fill.
+  Box solid;
   // Layer
   int contentList = -1, maskList = -1, threshold = 0, slot = -1;
   bool inverted = false;
@@ -1192,7 +1195,18 @@ template <Op op>
 void fillSpan(uint8_t* d, int n, uint32_t color) {
   if constexpr (op == Op::Copy || op == Op::Normal) {
     if (op == Op::Copy || (color >> 24) == 255) {
-      for (int i = 0; i < n; ++i, d += 4) st(d, color);
+      int i = 0;
+#if defined(__SSE2__)
+      // Sixteen pixels a turn: a cover of the whole screen is a plain store of 3 MB.
+      const __m128i v = _mm_set1_epi32(int(color));
+      for (; i + 16 <= n; i += 16, d += 64) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), v);
+      }
+#endif
+      for (; i < n; ++i, d += 4) st(d, color);
       return;
     }
   }
@@ -1312,6 +1326,30 @@ Culling& culling() {
   return c;
 }
 
+// The pixels that a fill of one axis-aligned rectangle sets, within `box`: the rows and
+// columns whose centres drawFill finds inside it (the same float steps); empty for any other
+// shape, which hides nothing.
+Box solidRect(std::span<const Vec2> p, std::span<const int> counts, const Box& box) {
+  if (counts.size() != 1 || counts[0] != 4 || p.size() < 4) return {};
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(p[size_t(i)].x) || !std::isfinite(p[size_t(i)].y)) return {};
+  const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across && !down) return {};
+  const float xa = std::min(p[0].x, p[2].x), xb = std::max(p[0].x, p[2].x);
+  const float ya = std::min(p[0].y, p[2].y), yb = std::max(p[0].y, p[2].y);
+  if (!(xa < xb) || !(ya < yb)) return {};
+  // Columns as a span's ends; rows: y + 0.5 in [ya, yb), as an edge takes a row.
+  auto column = [](float x) { return int(std::ceil(std::clamp(x, -1e9f, 1e9f) - 0.5f)); };
+  Box r{std::max(box.x0, column(xa)), box.y0, std::min(box.x1, column(xb)), box.y0};
+  int y0 = box.y0, y1 = box.y1;
+  while (y0 < y1 && !(float(y0) + 0.5f >= ya)) ++y0;
+  while (y1 > y0 && !(float(y1 - 1) + 0.5f < yb)) --y1;
+  r.y0 = y0;
+  r.y1 = y1;
+  return r.empty() ? Box{} : r;
+}
+
 // Pictures smaller than this are not worth a look at their opaque rows.
 constexpr long kHidingArea = 32 * 32;
 
@@ -1327,6 +1365,9 @@ struct SoftRenderer::Recording {
   std::vector<Image::OpaqueRuns> opaque;           // the hiding pictures' opaque rows
   std::vector<Columns> tables;                     // scaled pictures' columns, by Cmd::table
   int current = 0;
+  // The top list's first command drawn: what lies under an opaque fill of the whole part being
+  // drawn is left out at once, not a row at a time (set by flushInto, when hiding).
+  size_t first = 0;
   int layerCount = 0, tableCount = 0;
   long work = 0;
 
@@ -1338,6 +1379,7 @@ struct SoftRenderer::Recording {
     keep.clear();
     opaque.clear();
     current = 0;
+    first = 0;
     layerCount = 0;
     tableCount = 0;
     work = 0;
@@ -1376,12 +1418,12 @@ struct SoftRenderer::Recording {
     cl.cover.assign(size_t(clip.y1 - clip.y0), Cover{});
     cl.parts.clear();
     cl.ranges.resize(cmds.size());
-    for (size_t i = cmds.size(); i-- > 0;) {
+    for (size_t i = cmds.size(); i-- > first;) {
       const Cmd& c = cmds[i];
       const Box b = c.box.meet(clip);
-      const int first = int(cl.parts.size());
+      const int firstPart = int(cl.parts.size());
       if (!b.empty()) {
-        const bool hides = c.opaque != nullptr;
+        const bool hides = c.opaque != nullptr || !c.solid.empty();
         int openY = b.y0;
         Runs open, row;
         int lastLo = 0, lastHi = 0, a = 0, e = 0;  // the columns of the texels last asked for
@@ -1393,8 +1435,14 @@ struct SoftRenderer::Recording {
             open = row;
             openY = y;
           }
+          if (!hides || open.n == 0) continue;
+          if (c.kind == Kind::Fill) {
+            if (y >= c.solid.y0 && y < c.solid.y1 && c.solid.x0 < c.solid.x1)
+              coverAdd(cv, std::max(c.solid.x0, b.x0), std::min(c.solid.x1, b.x1));
+            continue;
+          }
           int lo, hi;
-          if (!hides || open.n == 0 || !opaqueTexels(c, y, lo, hi)) continue;
+          if (!opaqueTexels(c, y, lo, hi)) continue;
           if (lo != lastLo || hi != lastHi) {
             lastLo = lo, lastHi = hi;
             if (!opaqueColumns(c, tables.data(), lo, hi, a, e)) a = e = 0;
@@ -1405,10 +1453,11 @@ struct SoftRenderer::Recording {
         }
         for (int k = 0; k < open.n; ++k) cl.parts.push_back({open.r[k].a, openY, open.r[k].b, b.y1});
       }
-      cl.ranges[i] = {first, int(cl.parts.size())};
+      cl.ranges[i] = {firstPart, int(cl.parts.size())};
     }
     long hidden = 0;
-    for (size_t i = 0; i < cmds.size(); ++i) {
+    for (size_t i = 0; i < first; ++i) hidden += cmds[i].box.meet(clip).area();
+    for (size_t i = first; i < cmds.size(); ++i) {
       const Cmd& c = cmds[i];
       const std::span<const Box> parts(cl.parts.data() + cl.ranges[i].first,
                                        size_t(cl.ranges[i].second - cl.ranges[i].first));
@@ -1454,8 +1503,10 @@ struct SoftRenderer::Recording {
 
   // Before rasterizing into canvas columns [x0, x1): every command's own columns and the
   // scaled pictures' tables, and the buffers of every layer in `list` and below.
-  void prepare(int list, int x0, int x1) {
-    for (Cmd& c : lists[size_t(list)].cmds) {
+  void prepare(int list, int x0, int x1, size_t from = 0) {
+    std::vector<Cmd>& cmds = lists[size_t(list)].cmds;
+    for (size_t i = from; i < cmds.size(); ++i) {
+      Cmd& c = cmds[i];
       c.ax0 = std::max(c.box.x0, x0);
       c.ax1 = std::min(c.box.x1, x1);
       if (c.kind == Kind::Picture && c.sampling == Sampling::Scaled) {
@@ -1543,7 +1594,20 @@ void SoftRenderer::flushInto(Image& image, int originX, int originY) {
   if (!clip.empty() && !r.lists[0].cmds.empty()) {
     r.layerCount = 0;
     r.tableCount = 0;
-    r.prepare(0, clip.x0, clip.x1);
+    r.first = 0;
+    if (skipHidden_) {
+      // The last opaque fill over all of it (the covers of a scene still coming up): nothing
+      // before it shows, nor needs its columns or layers made.
+      const std::vector<Cmd>& cmds = r.lists[0].cmds;
+      for (size_t i = cmds.size(); i-- > 0;) {
+        const Box& s = cmds[i].solid;
+        if (s.x0 <= clip.x0 && s.y0 <= clip.y0 && s.x1 >= clip.x1 && s.y1 >= clip.y1 && !s.empty()) {
+          r.first = i;
+          break;
+        }
+      }
+    }
+    r.prepare(0, clip.x0, clip.x1, r.first);
     Target t{image.data(), size_t(image.width()) * 4, originX, originY};
     int rows = clip.y1 - clip.y0;
     int threads = threads_ > 0 ? threads_ : BandPool::get().size();
@@ -1685,6 +1749,7 @@ void SoftRenderer::canvasFill(std::span<const Vec2> points, std::span<const int>
               int(std::ceil(std::min(1e9f, x1))), int(std::ceil(std::min(1e9f, y1)))}
               .meet(canvas);
   if (c.box.empty()) return;
+  if (skipHidden_ && c.op == Op::Normal && (c.color >> 24) == 255) c.solid = solidRect(points, counts, c.box);
   rec_->add(c);
 }
 

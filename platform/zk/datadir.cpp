@@ -1,6 +1,8 @@
 #include "zk/datadir.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -245,6 +247,16 @@ class SaveWorker {
   };
 
   void run() {
+    pthread_setname_np(pthread_self(), "lavira-save");
+    // On a single core the write takes only the time the steps leave: at the same priority its
+    // wake-up would cut into the step that asked for it. Nothing waits for it but a later write
+    // of the file and the exit, which wait on it and so give it the core.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1) {
+      sched_param none{};
+      pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    }
     std::unique_lock lock(m_);
     for (;;) {
       wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });

@@ -404,6 +404,89 @@ TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
   }
 }
 
+TEST_F(RenderPathsTest, AnOpaqueRectangleFillHidesWhatIsUnderItAndNoOtherFillDoes) {
+  // Over the textured ground: a faded picture over all of it (it hides nothing), a scaled
+  // picture, a turned one, a clipped one and a line, so that any pixel wrongly left out shows
+  // and the frame is split into bands.
+  auto veil = Sprite::create(texturedPicture(320, 240, 40));
+  veil->setAnchorPoint({0, 0});
+  veil->setOpacity(200);
+  root->addChild(veil);
+  auto scaled = Sprite::create(texturedPicture(240, 100, 41));
+  scaled->setPosition(160, 120).setScale(1.4f);  // world y 50..190
+  root->addChild(scaled);
+  auto turned = Sprite::create(texturedPicture(60, 50, 42));
+  turned->setPosition(120, 100).setRotation(17);
+  root->addChild(turned);
+  auto clip = ClippingNode::create(Sprite::create(rtest::roundedRect(80, 80, 30, rtest::kWhite)));
+  clip->setPosition(190, 140);
+  clip->addChild(Sprite::create(texturedPicture(100, 100, 43)));
+  root->addChild(clip);
+  auto line = DrawNode::create();
+  line->drawSegment({60, 50}, {260, 180}, 6, {250, 250, 0, 180});
+  root->addChild(line);
+
+  // The pixels left out of a frame with `fill` on top, which must be the frame drawn whole.
+  auto hiddenWith = [&](const Node::Ptr& fill) {
+    if (fill) root->addChild(fill);
+    long hidden = -1;
+    for (int threads : {1, 0}) {
+      SoftRenderer::PathCounts counts;
+      auto a = frame([&](SoftRenderer& r) { r.setThreads(threads); }, &counts);
+      auto b = frame([&](SoftRenderer& r) {
+        r.setThreads(threads);
+        r.setSkipHidden(false);
+      });
+      Diff d = compare(*a, *b);
+      EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
+      if (hidden >= 0) EXPECT_EQ(counts.hidden, hidden) << "the split changed what is left out";
+      hidden = counts.hidden;
+    }
+    if (fill) root->removeChild(fill);
+    return hidden;
+  };
+  const long before = hiddenWith(nullptr);
+
+  auto diamond = DrawNode::create();
+  diamond->drawPolygon({{160, 20}, {300, 120}, {160, 220}, {20, 120}}, rtest::kRed);
+  auto lShape = DrawNode::create();  // every edge axis-aligned, but not a rectangle
+  lShape->drawPolygon({{30, 30}, {290, 30}, {290, 210}, {200, 210}, {200, 100}, {30, 100}}, rtest::kBlue);
+  auto turnedRect = rtest::rect(60, 40, 200, 150, rtest::kGreen);
+  turnedRect->setRotation(3);
+  auto added = rtest::rect(0, 0, 320, 240, rtest::kWhite);
+  added->setBlendMode(BlendMode::Additive);
+  auto faded = rtest::rect(0, 0, 320, 240, rtest::kWhite);
+  faded->setOpacity(254);
+
+  struct Case {
+    const char* what;
+    Node::Ptr fill;
+    long covers;  // canvas pixels over the ground and the veil alone; -1 the whole canvas, 0 none
+  };
+  const Case cases[] = {
+      {"the whole screen", rtest::rect(0, 0, 320, 240, rtest::kWhite), -1},
+      // Off the pixel grid, across the bands' edges: world x 40.3..200.7 takes the columns
+      // whose centres lie inside, 40..200; world y 200.5..229.2 is canvas 10.8..39.5, rows 11..38.
+      {"part of the bands", rtest::rect(40.3f, 200.5f, 160.4f, 28.7f, {20, 40, 60, 255}), 161 * 28},
+      // Edges through pixel centres: x 10.5..29.5 is columns 10..28, canvas 210.5..230.5 rows 210..229.
+      {"on half pixels", rtest::rect(10.5f, 9.5f, 19.0f, 20.0f, {200, 10, 10, 255}), 19 * 20},
+      {"translucent", rtest::rect(0, 0, 320, 240, {255, 255, 255, 254}), 0},
+      {"opaque colour, faded node", faded, 0},
+      {"additive", added, 0},
+      {"a diamond", diamond, 0},
+      {"an L", lShape, 0},
+      {"a turned rectangle", turnedRect, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const long hidden = hiddenWith(k.fill);
+    // Each pixel covered leaves out the ground's and the veil's.
+    if (k.covers > 0) EXPECT_EQ(hidden - before, 2 * k.covers);
+    else if (k.covers < 0) EXPECT_GE(hidden, 2L * 320 * 240);
+    else EXPECT_EQ(hidden, before);
+  }
+}
+
 TEST_F(RenderPathsTest, AHidingPictureChangedBetweenFramesHidesOnlyWhatItCoversNow) {
   auto under = Sprite::create(texturedPicture(100, 80, 31));
   under->setPosition(160, 120).setScale(1.2f);

@@ -1,7 +1,10 @@
-// The save worker: writes leave the main thread, a newer write of a file replaces one still
-// waiting, closing waits for the last one, and a failure comes back to the main thread.
+// The save worker: writes leave the main thread (on one core at idle priority), a newer write of
+// a file replaces one still waiting, closing waits for the last one, and a failure comes back to
+// the main thread.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <limits>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -164,6 +168,44 @@ TEST_F(SaveWorkerTest, ExitFinishesTheQueuedWrites) {
   ::unsetenv("LAVIRA_EXIT_TEST_DIR");
   EXPECT_EQ(slurp(path), "newest");
   EXPECT_FALSE(fs::exists(path + kTemporarySuffix));
+}
+
+// On a single core the worker runs at idle priority (it takes only the time the steps leave),
+// and a close still waits for its write; with more cores it keeps the normal priority.
+TEST_F(SaveWorkerTest, OnOneCoreTheWorkerYieldsAndTheCloseStillWaitsForIt) {
+  auto policyOfWrite = [](const std::string& path, const std::string& data) {
+    auto policy = std::make_shared<std::atomic<int>>(-1);
+    setWriteFaultHook([policy](WriteStage s, const std::string&) {
+      if (s == WriteStage::Open) policy->store(sched_getscheduler(0));  // the worker's own
+      return false;
+    });
+    writeFileLater(path, data);
+    setWriteFaultHook(nullptr);
+    finishWrites();
+    return policy->load();
+  };
+  // A fresh process, pinned to one core before its worker starts.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (!std::getenv("LAVIRA_ONE_CORE_TEST_DIR")) ::setenv("LAVIRA_ONE_CORE_TEST_DIR", dir.c_str(), 1);
+  const std::string pinned = (fs::path(std::getenv("LAVIRA_ONE_CORE_TEST_DIR")) / "pinned.json").string();
+  EXPECT_EXIT(
+      {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) std::exit(2);
+        std::exit(policyOfWrite(pinned, "on one core") == SCHED_IDLE ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("LAVIRA_ONE_CORE_TEST_DIR");
+  EXPECT_EQ(slurp(pinned), "on one core");
+
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  if (sched_getaffinity(0, sizeof mine, &mine) != 0 || CPU_COUNT(&mine) < 2) GTEST_SKIP() << "this run has one core";
+  const std::string here = (dir / "here.json").string();
+  EXPECT_EQ(policyOfWrite(here, "more cores"), SCHED_OTHER);
+  EXPECT_EQ(slurp(here), "more cores");
 }
 
 // A failing write is reported through the error handler on the main thread, at the next step,
