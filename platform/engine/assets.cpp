@@ -854,10 +854,12 @@ void Assets::remember(const std::string& n) {
   const uint64_t wanted = kRequested | groupBit_;
   // Seen before in this group: nothing to add (a group past the 63rd has no bit: the sets say).
   if ((marks & wanted) == wanted && (groupBit_ || group_.empty())) return;
+  const uint64_t had = marks;
   marks |= wanted;
-  requested_.insert(n);
+  if (!(had & kRequested)) requested_.insert(n);
   if (group_.empty()) return;
-  if (inGroup_[group_].insert(n).second) asked_[group_].push_back(n);
+  // A group with a bit knows from it that the name is new to it; past the 63rd, from its set.
+  if (groupBit_ ? !(had & groupBit_) : inGroup_[group_].insert(n).second) asked_[group_].push_back(n);
 }
 
 ImagePtr Assets::picture(const std::string& path) {

@@ -185,7 +185,7 @@ class Assets {
   std::map<std::string, GroupQueued> groupQueued_;
   uint64_t dropped_ = 0;
   std::map<std::string, std::vector<std::string>> preload_, asked_;
-  std::map<std::string, std::set<std::string>> inGroup_;
+  std::map<std::string, std::set<std::string>> inGroup_;  // names by group, for groups past the 63rd
   int mainThreadWaits_ = 0, prefetchWaits_ = 0, madeByStoppedWorkers_ = 0;
   std::vector<std::string> madeOnMainThread_;
   bool prefetching_ = true;

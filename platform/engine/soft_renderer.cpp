@@ -1210,7 +1210,23 @@ void fillSpan(uint8_t* d, int n, uint32_t color) {
       return;
     }
   }
-  for (int i = 0; i < n; ++i, d += 4) put<op>(d, color);
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (op == Op::Normal) {
+    // Four pixels a turn, the steps of scale255 on 16-bit lanes (a cover fading out).
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+    const __m128i f = _mm_set1_epi16(short(255 - (color >> 24))), sv = _mm_set1_epi32(int(color));
+    for (; i + 4 <= n; i += 4, d += 16) {
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), f), half);
+      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), f), half);
+      lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+      hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi32(_mm_packus_epi16(lo, hi), sv));
+    }
+  }
+#endif
+  for (; i < n; ++i, d += 4) put<op>(d, color);
 }
 
 void drawFill(const Cmd& c, const std::vector<Edge>& edges, const Target& t, const Box& clip) {

@@ -487,6 +487,34 @@ TEST_F(RenderPathsTest, AnOpaqueRectangleFillHidesWhatIsUnderItAndNoOtherFillDoe
   }
 }
 
+TEST_F(RenderPathsTest, ATranslucentFillBlendsEveryPixelAsTheNormalBlendSays) {
+  // Over the textured ground, spans of 203 columns (runs of four and a tail): each pixel the
+  // fill's premultiplied colour plus the ground times (255 - alpha) / 255, rounded.
+  const auto under = frame([](SoftRenderer&) {});
+  const Color4B colours[] = {{200, 40, 90, 77}, {255, 255, 255, 1}, {10, 250, 128, 128}, {90, 180, 30, 254}};
+  for (const Color4B& k : colours) {
+    SCOPED_TRACE(int(k.a));
+    auto fill = rtest::rect(7, 20, 203, 150, k);  // columns 7..209, canvas rows 70..219
+    root->addChild(fill);
+    const auto over = frame([](SoftRenderer&) {});
+    root->removeChild(fill);
+    const int premultiplied[4] = {int(std::lround(k.r * k.a / 255.0)), int(std::lround(k.g * k.a / 255.0)),
+                                  int(std::lround(k.b * k.a / 255.0)), int(k.a)};
+    long wrong = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const uint8_t* u = under->row(y) + x * 4;
+        const uint8_t* o = over->row(y) + x * 4;
+        const bool inside = x >= 7 && x < 210 && y >= 70 && y < 220;
+        for (int c = 0; c < 4; ++c) {
+          const int want = inside ? premultiplied[c] + int(std::lround(u[c] * (255 - k.a) / 255.0)) : u[c];
+          wrong += o[c] != want;
+        }
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(RenderPathsTest, AHidingPictureChangedBetweenFramesHidesOnlyWhatItCoversNow) {
   auto under = Sprite::create(texturedPicture(100, 80, 31));
   under->setPosition(160, 120).setScale(1.2f);
