@@ -439,7 +439,9 @@ TEST_F(RenderPathsTest, AnOpaqueRectangleFillHidesWhatIsUnderItAndNoOtherFillDoe
       });
       Diff d = compare(*a, *b);
       EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
-      if (hidden >= 0) EXPECT_EQ(counts.hidden, hidden) << "the split changed what is left out";
+      if (hidden >= 0) {
+        EXPECT_EQ(counts.hidden, hidden) << "the split changed what is left out";
+      }
       hidden = counts.hidden;
     }
     if (fill) root->removeChild(fill);
