@@ -133,6 +133,19 @@ class RenderPathsTest : public ::testing::Test {
     if (counts) *counts = r.pathCounts();
     return img;
   }
+  // The frame on `threads` threads with hidden pixels left out must be the frame drawn whole;
+  // the path counts of the first.
+  SoftRenderer::PathCounts skippingMatchesWhole(int threads) {
+    SoftRenderer::PathCounts counts;
+    auto a = frame([&](SoftRenderer& r) { r.setThreads(threads); }, &counts);
+    auto b = frame([&](SoftRenderer& r) {
+      r.setThreads(threads);
+      r.setSkipHidden(false);
+    });
+    Diff d = compare(*a, *b);
+    EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
+    return counts;
+  }
   // The frame on the default paths and on the general one only, and the path counts of each.
   std::pair<ImagePtr, ImagePtr> frames(SoftRenderer::PathCounts* fast = nullptr,
                                        SoftRenderer::PathCounts* general = nullptr) {
@@ -389,15 +402,7 @@ TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
     second->setPosition(250, 70).setScale(1.1f);
     root->addChild(second);
     for (int threads : {1, 0}) {
-      SoftRenderer::PathCounts skipping;
-      auto a = frame([&](SoftRenderer& r) { r.setThreads(threads); }, &skipping);
-      auto b = frame([&](SoftRenderer& r) {
-        r.setThreads(threads);
-        r.setSkipHidden(false);
-      });
-      Diff d = compare(*a, *b);
-      EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
-      EXPECT_GT(skipping.hidden, 0);  // at the least the clear under the ground
+      EXPECT_GT(skippingMatchesWhole(threads).hidden, 0);  // at the least the clear under the ground
     }
     root->removeChild(cover);
     root->removeChild(second);
@@ -431,14 +436,7 @@ TEST_F(RenderPathsTest, AnOpaqueRectangleFillHidesWhatIsUnderItAndNoOtherFillDoe
     if (fill) root->addChild(fill);
     long hidden = -1;
     for (int threads : {1, 0}) {
-      SoftRenderer::PathCounts counts;
-      auto a = frame([&](SoftRenderer& r) { r.setThreads(threads); }, &counts);
-      auto b = frame([&](SoftRenderer& r) {
-        r.setThreads(threads);
-        r.setSkipHidden(false);
-      });
-      Diff d = compare(*a, *b);
-      EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ on " << threads << " threads";
+      const SoftRenderer::PathCounts counts = skippingMatchesWhole(threads);
       if (hidden >= 0) {
         EXPECT_EQ(counts.hidden, hidden) << "the split changed what is left out";
       }
