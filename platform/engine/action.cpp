@@ -17,36 +17,76 @@ bool ActionHandle::isRunning() const {
 }
 
 namespace {
-template <class Map, class Key, class Value>
-void unindex(Map& map, Key key, Value* v) {
-  auto it = map.find(key);
-  if (it == map.end()) return;
-  auto& list = it->second;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i] == v) {
-      list[i] = list.back();
-      list.pop_back();
-      break;
-    }
-  if (list.empty()) map.erase(it);
-}
+constexpr size_t kEntriesPerChunk = 256;
+
+// The actions a stop hands back, oldest first; a node rarely runs more than a few.
+class StoppedActions {
+ public:
+  void push(ActionPtr a) {
+    if (count_ < kInline) inline_[count_] = std::move(a);
+    else more_.push_back(std::move(a));
+    ++count_;
+  }
+  // Entries are linked newest first, so the last pushed is the oldest.
+  void stopAll() {
+    for (size_t i = count_; i-- > 0;) (i < kInline ? inline_[i] : more_[i - kInline])->stop();
+  }
+
+ private:
+  static constexpr size_t kInline = 4;
+  ActionPtr inline_[kInline];
+  std::vector<ActionPtr> more_;
+  size_t count_ = 0;
+};
 }  // namespace
+
+ActionManager::Entry* ActionManager::allocate() {
+  if (!free_) {
+    chunks_.push_back(std::make_unique<Entry[]>(kEntriesPerChunk));
+    Entry* chunk = chunks_.back().get();
+    for (size_t i = kEntriesPerChunk; i-- > 0;) release(&chunk[i]);
+  }
+  Entry* e = free_;
+  free_ = e->nextOfTarget;
+  return e;
+}
+
+void ActionManager::release(Entry* e) {
+  *e = Entry{};
+  e->nextOfTarget = free_;
+  free_ = e;
+}
 
 ActionHandle ActionManager::add(Node* target, ActionPtr action) {
   ActionHandle h{std::weak_ptr<Action>(action)};
-  auto e = std::make_unique<Entry>(Entry{target, std::move(action), engine().frame()});
-  byTarget_[target].push_back(e.get());
-  byAction_[e->action.get()].push_back(e.get());
-  if (stepping_) pending_.push_back(std::move(e));
-  else entries_.push_back(std::move(e));
+  Entry* e = allocate();
+  e->target = target;
+  e->action = std::move(action);
+  e->addedInFrame = engine().frame();
+  // Newest first in both links.
+  e->nextOfTarget = target->actions_;
+  if (target->actions_) target->actions_->prevOfTarget = e;
+  target->actions_ = e;
+  Action* a = e->action.get();
+  e->nextOfAction = a->runs_;
+  if (a->runs_) a->runs_->prevOfAction = e;
+  a->runs_ = e;
+  (stepping_ ? pending_ : entries_).push_back(e);
   return h;
 }
 
 void ActionManager::clear() {
+  // Unlinked before any action is freed: freeing one may free a node, whose destructor stops
+  // its actions.
+  std::vector<ActionPtr> actions;
+  actions.reserve(entries_.size() + pending_.size());
+  for (auto* list : {&entries_, &pending_})
+    for (Entry* e : *list)
+      if (auto a = remove(e)) actions.push_back(std::move(a));
   entries_.clear();
   pending_.clear();
-  byTarget_.clear();
-  byAction_.clear();
+  chunks_.clear();
+  free_ = nullptr;
   removedCount_ = 0;
 }
 
@@ -54,8 +94,13 @@ ActionPtr ActionManager::remove(Entry* e) {
   if (e->removed) return nullptr;
   e->removed = true;
   ++removedCount_;
-  unindex(byTarget_, static_cast<const Node*>(e->target), e);
-  unindex(byAction_, static_cast<const Action*>(e->action.get()), e);
+  if (e->prevOfTarget) e->prevOfTarget->nextOfTarget = e->nextOfTarget;
+  else e->target->actions_ = e->nextOfTarget;
+  if (e->nextOfTarget) e->nextOfTarget->prevOfTarget = e->prevOfTarget;
+  if (e->prevOfAction) e->prevOfAction->nextOfAction = e->nextOfAction;
+  else e->action->runs_ = e->nextOfAction;
+  if (e->nextOfAction) e->nextOfAction->prevOfAction = e->prevOfAction;
+  e->prevOfTarget = e->nextOfTarget = e->prevOfAction = e->nextOfAction = nullptr;
   return std::move(e->action);
 }
 
@@ -66,7 +111,7 @@ void ActionManager::step(double dt) {
   const uint64_t frame = engine().frame();
   for (size_t i = 0; i < entries_.size(); ++i) {
     // Entries may be marked removed by a step of another entry; re-read by index each time.
-    Entry* e = entries_[i].get();
+    Entry* e = entries_[i];
     if (e->removed) continue;
     if (!e->started && e->addedInFrame == frame) continue;
     Node* target = e->target;
@@ -81,54 +126,59 @@ void ActionManager::step(double dt) {
       action->advance(dt);
     });
     if (i >= entries_.size()) break;  // the manager was cleared from inside a step
-    if (!ok || action->isDone()) remove(entries_[i].get());
+    if (!ok || action->isDone()) remove(entries_[i]);
   }
   stepping_ = false;
   sweep();
-  for (auto& e : pending_)
-    if (!e->removed) entries_.push_back(std::move(e));
+  for (Entry* e : pending_) {
+    if (e->removed) release(e);
+    else entries_.push_back(e);
+  }
   pending_.clear();
   removedCount_ = 0;
 }
 
 void ActionManager::sweep() {
   if (!removedCount_) return;
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
-  // Removed pending entries are dropped as they join the list.
+  std::erase_if(entries_, [this](Entry* e) {
+    if (!e->removed) return false;
+    release(e);
+    return true;
+  });
+  // Removed pending entries are released as they join the list.
   removedCount_ = 0;
-  for (auto& e : pending_) removedCount_ += e->removed;
+  for (Entry* e : pending_) removedCount_ += e->removed;
 }
 
-void ActionManager::stopEntries(std::vector<Entry*> live) {
-  // All out of the indexes before any stop runs: a stop may reach module code that stops or
-  // adds actions, and a sweep there may free these entries, so only the actions are kept.
-  std::vector<ActionPtr> stopped;
-  stopped.reserve(live.size());
-  for (Entry* e : live)
-    if (auto a = remove(e)) stopped.push_back(std::move(a));
-  for (auto& a : stopped) a->stop();
+void ActionManager::stopEntries(Entry* head, Entry* Entry::*next) {
+  // All unlinked before any stop runs: a stop may reach module code that stops or adds
+  // actions, and a sweep there may release these entries, so only the actions are kept.
+  StoppedActions stopped;
+  for (Entry* e = head; e;) {
+    Entry* following = e->*next;
+    if (auto a = remove(e)) stopped.push(std::move(a));
+    e = following;
+  }
+  stopped.stopAll();
   // Swept lazily (by the next step, or once half the list is removed) so that tearing down a
   // scene node by node stays linear.
   if (!stepping_ && removedCount_ * 2 > entries_.size()) sweep();
 }
 
 void ActionManager::stop(const Action* action) {
-  auto it = byAction_.find(action);
-  if (it == byAction_.end()) return;
-  stopEntries(it->second);
+  if (action->runs_) stopEntries(action->runs_, &Entry::nextOfAction);
 }
 
 void ActionManager::stopAll(const Node* target) {
-  auto it = byTarget_.find(target);
-  if (it == byTarget_.end()) return;
-  stopEntries(it->second);
+  if (target->actions_) stopEntries(target->actions_, &Entry::nextOfTarget);
 }
 
 size_t ActionManager::countFor(const Node* target) const {
-  auto it = byTarget_.find(target);
-  return it == byTarget_.end() ? 0 : it->second.size();
+  size_t n = 0;
+  for (const Entry* e = target->actions_; e; e = e->nextOfTarget) ++n;
+  return n;
 }
 
-bool ActionManager::isRunning(const Action* action) const { return byAction_.contains(action); }
+bool ActionManager::isRunning(const Action* action) const { return action->runs_ != nullptr; }
 
 }  // namespace eng

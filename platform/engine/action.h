@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
 
 class Node;
+class ActionManager;
+namespace detail {
+struct ActionEntry;
+}
 
 class Action {
  public:
@@ -45,8 +48,29 @@ class Action {
 
  protected:
   Node* target_ = nullptr;
+
+ private:
+  friend class ActionManager;
+  detail::ActionEntry* runs_ = nullptr;  // the manager's live entries that run this action
 };
 using ActionPtr = std::shared_ptr<Action>;
+
+namespace detail {
+// One running list. Each target and each action links its own live entries, so that stopping a
+// node's actions or asking after one costs that node's own lists, not every list (teardown and
+// build stay linear), and costs no hashing or allocation.
+struct ActionEntry {
+  Node* target = nullptr;
+  ActionPtr action;
+  uint64_t addedInFrame = 0;  // clock step during or after which it was added
+  bool started = false;
+  bool removed = false;
+  ActionEntry* prevOfTarget = nullptr;
+  ActionEntry* nextOfTarget = nullptr;  // also links the manager's free entries
+  ActionEntry* prevOfAction = nullptr;
+  ActionEntry* nextOfAction = nullptr;
+};
+}  // namespace detail
 
 // Handle of a running action: can be stopped; stopping one that has ended does nothing.
 class ActionHandle {
@@ -62,6 +86,10 @@ class ActionHandle {
 
 class ActionManager {
  public:
+  ActionManager() = default;
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+  ~ActionManager() { clear(); }
   ActionHandle add(Node* target, ActionPtr action);
   void step(double dt);
   void stop(const Action* action);
@@ -72,27 +100,23 @@ class ActionManager {
   void clear();
 
  private:
-  struct Entry {
-    Node* target;
-    ActionPtr action;
-    uint64_t addedInFrame = 0;  // clock step during or after which it was added
-    bool started = false;
-    bool removed = false;
-  };
-  // Entries live on the heap so that the indexes can point at them while the lists move.
-  std::vector<std::unique_ptr<Entry>> entries_;
-  std::vector<std::unique_ptr<Entry>> pending_;  // added while stepping
-  // Live (not removed) entries by target and by action, so that stopping a node's actions or
-  // asking after one costs that node's own lists, not every list: teardown and build stay linear.
-  std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
-  std::unordered_map<const Action*, std::vector<Entry*>> byAction_;
+  using Entry = detail::ActionEntry;
+  // Entries come from chunks and go back to a free list once swept: lists starting and ending
+  // cost no allocation, and the step walks entries that lie together.
+  std::vector<Entry*> entries_;
+  std::vector<Entry*> pending_;  // added while stepping
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  Entry* free_ = nullptr;
   bool stepping_ = false;
   size_t removedCount_ = 0;  // entries marked removed, not yet swept
+  Entry* allocate();
+  void release(Entry* e);
   void sweep();
-  // Marks an entry removed, drops it from the indexes and hands back its action (null if it
-  // already was removed).
+  // Marks an entry removed, unlinks it and hands back its action (null if it already was
+  // removed).
   ActionPtr remove(Entry* e);
-  void stopEntries(std::vector<Entry*> live);
+  // Stops the live entries linked from `head` through `next`.
+  void stopEntries(Entry* head, Entry* Entry::*next);
 };
 
 }  // namespace eng

@@ -18,6 +18,36 @@ uint64_t nextNodeId() {
   static uint64_t counter = 0;
   return ++counter;
 }
+
+// The children as they were when a walk reached their parent: hooks on the way may add or
+// remove children. Walks nest, so one stack serves them all and a walk allocates nothing.
+class ChildrenSnapshot {
+ public:
+  explicit ChildrenSnapshot(const std::vector<Node::Ptr>& children)
+      : base_(stack().size()), count_(children.size()) {
+    stack().insert(stack().end(), children.begin(), children.end());
+  }
+  ~ChildrenSnapshot() {
+    auto& s = stack();
+    // One at a time off the top: a child freed here may start walks of its own.
+    while (s.size() > base_) {
+      Node::Ptr last = std::move(s.back());
+      s.pop_back();
+    }
+  }
+  ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+  ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+  size_t size() const { return count_; }
+  // Read afresh each time: nested walks may move the stack.
+  Node& operator[](size_t i) const { return *stack()[base_ + i]; }
+
+ private:
+  static std::vector<Node::Ptr>& stack() {
+    thread_local std::vector<Node::Ptr> s;
+    return s;
+  }
+  size_t base_, count_;
+};
 }  // namespace
 
 Node::Ptr Node::create() { return std::make_shared<Node>(); }
@@ -180,8 +210,8 @@ void Node::setRunningRecursive(bool running) {
   if (running_ == running) return;
   running_ = running;
   if (running) onEnter();
-  auto copy = children_;
-  for (auto& c : copy) c->setRunningRecursive(running);
+  ChildrenSnapshot children(children_);
+  for (size_t i = 0; i < children.size(); ++i) children[i].setRunningRecursive(running);
   if (!running) onExit();
 }
 
@@ -190,8 +220,8 @@ void Node::cleanupRecursive() {
   stopAllActions();
   engine().cancelTimersOf(this);
   clearUpdateCallback();
-  auto copy = children_;
-  for (auto& c : copy) c->cleanupRecursive();
+  ChildrenSnapshot children(children_);
+  for (size_t i = 0; i < children.size(); ++i) children[i].cleanupRecursive();
 }
 
 ActionHandle Node::runAction(std::shared_ptr<Action> action) {

@@ -14,6 +14,10 @@ namespace eng {
 
 class Action;
 class ActionHandle;
+class ActionManager;
+namespace detail {
+struct ActionEntry;
+}
 class Renderer;
 struct Step;
 
@@ -143,6 +147,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
  private:
   friend class Engine;
+  friend class ActionManager;
   void sortChildren() const;
   void setRunningRecursive(bool running);
   void cleanupRecursive();
@@ -162,6 +167,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable std::vector<Ptr> children_;
   mutable bool childrenDirty_ = false;
   UpdateFn update_;
+  detail::ActionEntry* actions_ = nullptr;  // the action manager's live entries on this node
 };
 
 }  // namespace eng

@@ -643,6 +643,39 @@ TEST_F(ActionsTest, ListsStoppedOrAddedFromInsideAStepStayCountedRight) {
   EXPECT_EQ(other->runningActionCount(), 2u);
 }
 
+// One action object run straight on two nodes: it runs twice, and its handle stops both.
+// Clearing the manager frees a list whose step holds the last reference to a node with lists
+// of its own: that node's destructor must find its lists already gone.
+TEST_F(ActionsTest, OneActionOnTwoNodesAndAClearThatFreesANode) {
+  auto other = Node::create();
+  scene->addChild(other);
+  auto move = A.line({{"moveBy", 1.0, Vec2{10, 0}}});
+  auto onNode = node->runAction(move);
+  other->runAction(move);
+  EXPECT_EQ(engine().actions().size(), 2u);
+  onNode.stop();
+  EXPECT_EQ(node->runningActionCount(), 0u);
+  EXPECT_EQ(other->runningActionCount(), 0u);
+  EXPECT_EQ(engine().actions().size(), 0u);
+
+  auto held = Node::create();  // not in the tree: its lists wait
+  held->cycle({{"moveBy", 1.0, Vec2{1, 0}}});
+  std::weak_ptr<Node> weak = held;
+  node->cycle({{"delay", 1.0}, {"fn", [keep = held] {}}});
+  held.reset();
+  EXPECT_FALSE(weak.expired());
+  EXPECT_EQ(engine().actions().size(), 2u);
+  engine().actions().clear();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(engine().actions().size(), 0u);
+  EXPECT_EQ(node->runningActionCount(), 0u);
+  // The manager works on after the clear.
+  auto again = node->line({{"moveBy", 1.0, Vec2{3, 0}}});
+  steps(61);
+  EXPECT_FALSE(again.isRunning());
+  EXPECT_EQ(engine().actions().size(), 0u);
+}
+
 TEST_F(ActionsTest, NodesLeavingOneByOneTakeTheirListsAndTheRestRunOn) {
   std::vector<Node::Ptr> nodes;
   for (int i = 0; i < 50; ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/removals.h"
@@ -80,6 +82,67 @@ TEST_F(NodeTest, RemovedNodeStopsCallbacksButLivesUntilStepEnds) {
   engine().step();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(weak.expired());
+}
+
+// Entering, leaving and cleaning up walk the children as they were when the walk reached their
+// parent: a hook that changes its siblings changes neither who is visited nor how often.
+class HookNode : public Node {
+ public:
+  std::function<void()> enter, exit, cleanup;
+  int entered = 0, exited = 0, cleaned = 0;
+  void onEnter() override {
+    ++entered;
+    if (enter) enter();
+  }
+  void onExit() override {
+    ++exited;
+    if (exit) exit();
+  }
+  void onCleanup() override {
+    ++cleaned;
+    if (cleanup) cleanup();
+  }
+};
+
+TEST_F(NodeTest, HooksThatChangeSiblingsDoNotChangeTheWalk) {
+  auto room = Node::create();
+  std::vector<std::shared_ptr<HookNode>> kids;
+  for (int i = 0; i < 4; ++i) {
+    kids.push_back(std::make_shared<HookNode>());
+    room->addChild(kids.back());
+  }
+  auto late = std::make_shared<HookNode>();
+  auto grandchild = std::make_shared<HookNode>();
+  // Entering: the first child adds a sibling, which enters once, and a child of its own.
+  kids[0]->enter = [&] {
+    room->addChild(late);
+    kids[0]->addChild(grandchild);
+  };
+  scene->addChild(room);
+  for (auto& k : kids) EXPECT_EQ(k->entered, 1);
+  EXPECT_EQ(late->entered, 1);
+  EXPECT_EQ(grandchild->entered, 1);
+  // Leaving: the first child takes the last one out and drops its last reference; the last one
+  // still leaves once and is freed only when the walk is done with it.
+  std::weak_ptr<HookNode> last = kids[3];
+  kids[1]->exit = [&] {
+    kids[3]->removeFromParent();
+    kids[3].reset();
+  };
+  kids[2]->cleanup = [&] { room->removeAllChildren(false); };
+  engine().runScene(Node::create());
+  EXPECT_EQ(kids[0]->exited, 1);
+  EXPECT_EQ(kids[2]->exited, 1);
+  EXPECT_EQ(late->exited, 1);
+  EXPECT_EQ(grandchild->exited, 1);
+  ASSERT_FALSE(last.expired());
+  EXPECT_EQ(last.lock()->exited, 1);
+  EXPECT_EQ(last.lock()->cleaned, 1);  // by its own removal; the cleanup walk no longer holds it
+  for (int i : {0, 1, 2}) EXPECT_EQ(kids[static_cast<size_t>(i)]->cleaned, 1);
+  EXPECT_EQ(late->cleaned, 1);  // reached although the hook before it emptied the room
+  EXPECT_EQ(grandchild->cleaned, 1);
+  engine().flushRemovals();
+  EXPECT_TRUE(last.expired());
 }
 
 TEST_F(NodeTest, NewUpdateCallbackReplacesOld) {
