@@ -135,6 +135,7 @@ TimerHandle Engine::schedule(double delay, std::function<void()> fn, Node* owner
     t->owner = owner->weak_from_this();
     t->ownerRaw = owner;
     t->hasOwner = true;
+    owner->ownsTimers_ = true;
   }
   timers_.push_back(t);
   return TimerHandle{t};
@@ -147,6 +148,8 @@ TimerHandle Engine::scheduleRepeating(double interval, std::function<void()> fn,
 }
 
 void Engine::cancelTimersOf(const Node* owner) {
+  // Most nodes never had a timer: a floor's cleanup must not scan every timer for each node.
+  if (!owner->ownsTimers_) return;
   for (auto& t : timers_)
     if (t->ownerRaw == owner) t->cancelled = true;
 }

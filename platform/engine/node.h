@@ -152,10 +152,19 @@ class Node : public std::enable_shared_from_this<Node> {
   void setRunningRecursive(bool running);
   void cleanupRecursive();
 
+  // What entering, leaving and cleaning up a tree read of every node comes first, so that such a
+  // walk touches one or two cache lines a node.
+  bool running_ = false;
+  bool ownsTimers_ = false;  // a timer was ever scheduled for it: cleanup looks for its timers
+  mutable bool childrenDirty_ = false;
+  bool flipX_ = false, flipY_ = false, visible_ = true;
+  detail::ActionEntry* actions_ = nullptr;  // the action manager's live entries on this node
+  mutable std::vector<Ptr> children_;
+  Node* parent_ = nullptr;
+  UpdateFn update_;
   Vec2 position_, anchor_;
   Size size_;
   float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
-  bool flipX_ = false, flipY_ = false, visible_ = true, running_ = false;
   int opacity_ = 255;
   Color3B color_;
   int tag_ = -1;
@@ -163,11 +172,6 @@ class Node : public std::enable_shared_from_this<Node> {
   int z_ = 0;
   uint64_t arrival_ = 0;
   uint64_t id_;
-  Node* parent_ = nullptr;
-  mutable std::vector<Ptr> children_;
-  mutable bool childrenDirty_ = false;
-  UpdateFn update_;
-  detail::ActionEntry* actions_ = nullptr;  // the action manager's live entries on this node
 };
 
 }  // namespace eng
