@@ -630,7 +630,9 @@ TEST_F(HangingTest, HoldingSteamsAndLettingGoPlaysTheTailAndSpringsBack) {
   while (s->_workSnd.playing()) {
     last = *s->_workSnd.position();
     eng::engine().step();
-    if (auto p = s->_workSnd.position()) ASSERT_GE(*p, last);
+    if (auto p = s->_workSnd.position()) {
+      ASSERT_GE(*p, last);
+    }
   }
 
   // Let go within 0.1 s: the effect plays on to its end with no loop.

@@ -399,7 +399,9 @@ TEST_F(PuzzlesPopupTest, TheTwelfthPieceCelebratesAndTheNextUnfinishedPageComes)
       EXPECT_TRUE(board->showingComplete());
     } else {
       EXPECT_FALSE(board->showingComplete());
-      if (c.next == c.finishing) EXPECT_TRUE(board->_canTouch);
+      if (c.next == c.finishing) {
+        EXPECT_TRUE(board->_canTouch);
+      }
     }
     closePuzzles(p);
   }

@@ -194,7 +194,9 @@ TEST_F(RacksTest, AShakeRunningSkipsTheNextShakeAndItsSwings) {
   EXPECT_LT(shelf->position().distance(rest), 1e-3f);
   advance(1.2);
   for (auto& c : shelf->children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) EXPECT_NEAR(o->rotation(), 0, 1e-3);
+    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) {
+      EXPECT_NEAR(o->rotation(), 0, 1e-3);
+    }
 }
 
 TEST_F(RacksTest, ARackWithMoreChildrenThanSlotsReportsAndTheExtraTakeNone) {

@@ -137,8 +137,9 @@ TEST_F(ScreensTest, TapSequences) {
       } else if (c.tag == 3) {
         EXPECT_TRUE(shown.empty()) << "the computer fades its picture out";
       }
-      if (tv->_powerAni)
+      if (tv->_powerAni) {
         EXPECT_EQ(tv->_powerAni->picturePath(), std::string(c.tag == 1 ? "floor1/static/adScreen/open/1_" : "floor2/static/tv/open/1_") + (on ? "12" : "1") + ".png");
+      }
       EXPECT_EQ(playing("sfx26116021").size(), c.tag == 1 && want == 3 ? 1u : 0u);
       EXPECT_EQ(playing("sfx26116019").size(), c.tag == 1 && want == 4 ? 1u : 0u);
       EXPECT_EQ(playing("sfx26116055").size(), c.tag == 2 && want == 1 ? 1u : 0u);
@@ -206,7 +207,9 @@ TEST_F(ScreensTest, DiscEvents) {
     ASSERT_EQ(dr->_haveCdID, c.inside ? std::optional<int>(c.inside) : std::nullopt);
     D_cd* d = c.event == In ? disc(c.disc) : named<D_cd>("inside");
     ASSERT_NE(d, nullptr);
-    if (c.event == Out) EXPECT_TRUE(d->inPlayerLook()) << "built in the drawer in its player look";
+    if (c.event == Out) {
+      EXPECT_TRUE(d->inPlayerLook()) << "built in the drawer in its player look";
+    }
     const size_t clicks = zk::soundSystem().silentBackend()->voices().size();
     (void)clicks;
     if (c.event == In) {
