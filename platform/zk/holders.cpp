@@ -81,8 +81,8 @@ void attachCarriedFrom(StaticNode& holder, const WaitingByHolder* waiting) {
   const int scene = OrviTool.sceneId(), floor = OrviTool.floor();
   std::vector<std::shared_ptr<RoleNode>> away;
   for (auto& c : holder.children())
-    if (auto r = std::dynamic_pointer_cast<RoleNode>(c); r && r->_myInfo && boundElsewhere(*r->_myInfo, scene, floor))
-      away.push_back(r);
+    if (auto* r = nodeCast<RoleNode>(c.get()); r && r->_myInfo && boundElsewhere(*r->_myInfo, scene, floor))
+      away.emplace_back(c, r);
   for (auto& r : away) r->removeFromParent();
 
   auto* layer = OrviTool.mainLayer();

@@ -118,7 +118,7 @@ namespace {
 template <class F>
 void forEachStackedClothes(const eng::Node* n, F&& f) {
   for (auto& c : n->children()) {
-    if (auto* d = dynamic_cast<DynamicNode*>(c.get()); d && d->isClothes()) f(*d);
+    if (auto* d = nodeCast<DynamicNode>(c.get()); d && d->isClothes()) f(*d);
     forEachStackedClothes(c.get(), f);
   }
 }

@@ -23,7 +23,7 @@ void OrviToolApi::init(const eng::Node::Ptr& root, MultistoreyMainLayer* mainLay
 }
 
 MultistoreyMainLayer* OrviToolApi::mainLayer() const {
-  return dynamic_cast<MultistoreyMainLayer*>(mainLayer_.lock().get());
+  return nodeCast<MultistoreyMainLayer>(mainLayer_.lock().get());
 }
 
 std::shared_ptr<SceneObject> OrviToolApi::loadUI(const EntryPtr& entry, eng::Node* parent,
@@ -69,20 +69,24 @@ std::shared_ptr<SceneObject> OrviToolApi::build(const EntryPtr& entry, eng::Node
   }
   built_.push_back(obj);
 
-  if (auto st = std::dynamic_pointer_cast<StaticNode>(obj)) {
+  // The casts through nodeCast: a floor's build asks them of every object.
+  if (auto* stp = nodeCast<StaticNode>(obj.get())) {
+    std::shared_ptr<StaticNode> st(obj, stp);
     parent->addChild(st, st->_z);
     eng.guard([&] { st->onRender(); });
     eng.guard([&] { st->loadOther(); });
     for (auto& c : EntryList(entry->child)) build(c, st->childContainer(*c), depth + 1, beforeInitData);
     if (beforeInitData) eng.guard([&] { beforeInitData(*st); });
     eng.guard([&] { st->initData(); });
-  } else if (auto mv = std::dynamic_pointer_cast<MovableNode>(obj)) {
+  } else if (auto* mvp = nodeCast<MovableNode>(obj.get())) {
+    std::shared_ptr<MovableNode> mv(obj, mvp);
     eng.guard([&] { mv->build(); });
     parent->addChild(mv, mv->_z);
+    RoleNode* role = entry->child.empty() ? nullptr : nodeCast<RoleNode>(mvp);
     for (auto& c : EntryList(entry->child)) {
       auto child = build(c, mv->childContainer(*c), depth + 1, beforeInitData);
-      if (auto role = std::dynamic_pointer_cast<RoleNode>(mv))
-        if (auto item = std::dynamic_pointer_cast<DynamicNode>(child)) role->fitHeld(item.get());
+      if (role)
+        if (auto* item = nodeCast<DynamicNode>(child.get())) role->fitHeld(item);
     }
   }
   return obj;

@@ -49,7 +49,7 @@ namespace {
 // Each object with its own pointer, so that the cast is made once (it is what a walk costs).
 using Listed = std::pair<std::weak_ptr<eng::Node>, SceneObject*>;
 void listObjects(eng::Node& n, std::vector<Listed>& out) {
-  if (auto* o = dynamic_cast<SceneObject*>(&n)) out.emplace_back(n.weak_from_this(), o);
+  if (auto* o = nodeCast<SceneObject>(&n)) out.emplace_back(n.weak_from_this(), o);
   for (const auto& c : n.children()) listObjects(*c, out);
 }
 }  // namespace

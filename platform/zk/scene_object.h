@@ -10,6 +10,7 @@
 
 #include "engine/sprite.h"
 #include "zk/layout.h"
+#include "zk/node_cast.h"
 
 namespace zk {
 
@@ -98,7 +99,7 @@ void forEachObjectIn(eng::Node& root, const std::function<void(SceneObject&)>& f
 template <class T>
 T* ancestorOf(const eng::Node* n) {
   for (eng::Node* p = n ? n->parent() : nullptr; p; p = p->parent())
-    if (auto* t = dynamic_cast<T*>(p)) return t;
+    if (auto* t = nodeCast<T>(p)) return t;
   return nullptr;
 }
 

@@ -53,7 +53,7 @@ Main::Main(const Opening& opening) {
   setName("mainLayer");
 }
 
-Main* Main::current() { return dynamic_cast<Main*>(zk::OrviTool.mainLayer()); }
+Main* Main::current() { return zk::nodeCast<Main>(zk::OrviTool.mainLayer()); }
 
 float Main::getDefaultBgX() const {
   // After a floor change the new floor opens where the old one was left.

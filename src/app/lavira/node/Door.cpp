@@ -24,7 +24,7 @@ bool readRight(const zk::SceneObject& object, const char* kind) {
   return false;
 }
 
-DoorHolder* holderOf(const eng::Node& doorNode) { return dynamic_cast<DoorHolder*>(doorNode.parent()); }
+DoorHolder* holderOf(const eng::Node& doorNode) { return zk::nodeCast<DoorHolder>(doorNode.parent()); }
 
 DoorHolder* registerDoor(zk::StaticNode& doorNode, const char* kind) {
   auto* holder = holderOf(doorNode);

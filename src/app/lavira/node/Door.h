@@ -41,7 +41,7 @@ class DoorHolder {
   virtual ~DoorHolder() = default;
   std::weak_ptr<eng::Node> _door;  // set by the door itself
 
-  Door* door() const { return dynamic_cast<Door*>(_door.lock().get()); }
+  Door* door() const { return zk::nodeCast<Door>(_door.lock().get()); }
   // The door's status; open when there is none.
   int gateStatus() const {
     auto* d = door();

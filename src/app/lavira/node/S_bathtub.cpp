@@ -40,7 +40,7 @@ void S_bathtub::loadOther() {
 void S_bathtub::initData() {
   StaticNode::initData();
   for (auto& c : children())
-    if (auto* role = dynamic_cast<zk::RoleNode*>(c.get())) {
+    if (auto* role = zk::nodeCast<zk::RoleNode>(c.get())) {
       role->setScale(kRoleScale);
       role->batheAction();
       ++_roleNum;

@@ -30,7 +30,7 @@ void S_bed_cabinet::initData() {
   door::checkDoor(*this, *this, "S_bed_cabinet");
   auto* d = dynamic_cast<eng::Node*>(door());
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o != d && !o->_categoryName.empty())
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && o != d && !o->_categoryName.empty())
       o->setScale(kScale * o->_size);
 }
 

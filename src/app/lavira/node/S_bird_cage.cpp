@@ -40,7 +40,7 @@ void S_bird_cage::initData() {
   door::checkDoor(*this, *this, "S_bird_cage");
   auto* d = dynamic_cast<eng::Node*>(door());
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o != d && !o->_categoryName.empty())
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && o != d && !o->_categoryName.empty())
       o->setLocalZOrder(static_cast<int>(std::floor(-o->position().y)));
   // Items listed after the door are locked with the others.
   controlNodesTouch(gateClosed());
@@ -56,7 +56,7 @@ void S_bird_cage::cageShake() {
 void S_bird_cage::controlNodesTouch(bool ignoreTouch) {
   _itemsLocked = ignoreTouch;
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && o->isItem()) o->_ignoreTouch = ignoreTouch;
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && o->isItem()) o->_ignoreTouch = ignoreTouch;
 }
 
 zk::DropAnswer S_bird_cage::staticJudgeNode(zk::SceneObject* node) {

@@ -43,7 +43,7 @@ void S_cloth_basket::onRender() {
 void S_cloth_basket::initData() {
   SurfaceNode::initData();
   for (auto& c : children()) {
-    auto* o = dynamic_cast<zk::SceneObject*>(c.get());
+    auto* o = zk::nodeCast<zk::SceneObject>(c.get());
     if (!o || o->_categoryName != "d_clothes") continue;
     o->_ignoreDetect = true;
     o->setLocalZOrder(depthFor(o->position().y));

@@ -47,7 +47,7 @@ void S_cloth_cabinet::turnRemote(zk::SceneObject* node) {
 void S_cloth_cabinet::initData() {
   SurfaceNode::initData();
   for (auto& c : children()) {
-    auto* o = dynamic_cast<zk::SceneObject*>(c.get());
+    auto* o = zk::nodeCast<zk::SceneObject>(c.get());
     if (!o) continue;
     if (o->_categoryName == "d_glasses") o->setScale(kGlassesScale);
     turnRemote(o);
@@ -57,7 +57,7 @@ void S_cloth_cabinet::initData() {
 void S_cloth_cabinet::adjustCabinetStatus() {
   std::array<int, 2> s{kReachable, kReachable};
   for (auto& c : children())
-    if (auto* d = dynamic_cast<S_sliding_door*>(c.get())) s[d->coveredSide()] = kCovered;
+    if (auto* d = zk::nodeCast<S_sliding_door>(c.get())) s[d->coveredSide()] = kCovered;
   _status2 = s;
 }
 

@@ -21,7 +21,7 @@ constexpr std::array<const char*, 3> kPlantPots = {"d_plant_pot", "d_plant_pot2"
 
 // The node and every descendant that has a category.
 void setIgnoreDetect(eng::Node& node, bool ignore) {
-  if (auto* o = dynamic_cast<zk::SceneObject*>(&node); o && !o->_categoryName.empty()) o->_ignoreDetect = ignore;
+  if (auto* o = zk::nodeCast<zk::SceneObject>(&node); o && !o->_categoryName.empty()) o->_ignoreDetect = ignore;
   for (auto& c : node.children()) setIgnoreDetect(*c, ignore);
 }
 }  // namespace
@@ -93,7 +93,7 @@ void S_drawer::initData() {
   setCoverZ(_status == kOpen ? kCoverBehindZ : coverClosedZ());
   // Nothing is stacked on what lies in a drawer; a character in it counts as an item.
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && !o->_myType.empty() && !o->isStatic()) {
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && !o->_myType.empty() && !o->isStatic()) {
       o->setScale(kScale * o->_size);
       setIgnoreDetect(*o, true);
     }
@@ -102,7 +102,7 @@ void S_drawer::initData() {
 
 void S_drawer::setChildrenTouch(bool canTouch) {
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && !o->_myType.empty()) o->_ignoreTouch = !canTouch;
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && !o->_myType.empty()) o->_ignoreTouch = !canTouch;
 }
 
 zk::Json S_drawer::sceneState() const {

@@ -68,7 +68,7 @@ const LaundryTwin S_dryer::kTwin{
 
 namespace {
 zk::DynamicNode* asClothes(eng::Node* n) {
-  auto* d = dynamic_cast<zk::DynamicNode*>(n);
+  auto* d = zk::nodeCast<zk::DynamicNode>(n);
   return d && d->isClothes() ? d : nullptr;
 }
 int readState(const zk::EntryPtr& e, const char* kind, const char* key, int fallback) {
@@ -132,7 +132,7 @@ S_laundryMachine* S_laundryMachine::partner() const {
 
 S_laundryButton* S_laundryMachine::button() const {
   for (auto& c : children())
-    if (auto* b = dynamic_cast<S_laundryButton*>(c.get()); b && b->_categoryName == twin_.buttonCategory) return b;
+    if (auto* b = zk::nodeCast<S_laundryButton>(c.get()); b && b->_categoryName == twin_.buttonCategory) return b;
   return nullptr;
 }
 

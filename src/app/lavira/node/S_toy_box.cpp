@@ -40,7 +40,7 @@ void S_toy_box::onRender() {
 void S_toy_box::initData() {
   SurfaceNode::initData();
   for (auto& c : children())
-    if (auto* o = dynamic_cast<zk::SceneObject*>(c.get()); o && !o->_myType.empty()) o->_ignoreDetect = true;
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && !o->_myType.empty()) o->_ignoreDetect = true;
 }
 
 void S_toy_box::nodeTouchBegan(zk::DynamicNode* node) {

@@ -44,7 +44,7 @@ void S_wash_basin::initData() {
   S_baseSink::initData();
   // Items left in the bowl bob again.
   for (auto& c : children())
-    if (auto* d = dynamic_cast<zk::DynamicNode*>(c.get())) {
+    if (auto* d = zk::nodeCast<zk::DynamicNode>(c.get())) {
       const eng::Vec2 b = bottomOf(*d);
       if (b.x >= 95 && b.y >= 116) d->_isFloat = true;
     }
@@ -52,7 +52,7 @@ void S_wash_basin::initData() {
 
 S_tap* S_wash_basin::tap() const {
   for (auto& c : children())
-    if (auto* t = dynamic_cast<S_tap*>(c.get())) return t;
+    if (auto* t = zk::nodeCast<S_tap>(c.get())) return t;
   return nullptr;
 }
 

@@ -300,14 +300,14 @@ zk::DropAnswer judge(zk::StaticNode& holder, const Surface& surface, zk::SceneOb
 int itemCount(const eng::Node& holder) {
   int n = 0;
   for (auto& c : holder.children())
-    if (auto* o = dynamic_cast<const zk::SceneObject*>(c.get()); o && o->isItem()) ++n;
+    if (auto* o = zk::nodeCast<zk::SceneObject>(c.get()); o && o->isItem()) ++n;
   return n;
 }
 
 std::vector<zk::RoleNode*> rolesIn(const eng::Node& holder) {
   std::vector<zk::RoleNode*> out;
   for (auto& c : holder.children())
-    if (auto* r = dynamic_cast<zk::RoleNode*>(c.get())) out.push_back(r);
+    if (auto* r = zk::nodeCast<zk::RoleNode>(c.get())) out.push_back(r);
   return out;
 }
 
