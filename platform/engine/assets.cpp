@@ -739,6 +739,7 @@ ImagePtr Assets::install(const std::string& n, Made made, bool sized) {
       files().log("[assets] no size for \"" + n + "\" in the manifest; placeholder of " +
                   std::to_string(int(defaultSize_.width)) + "x" + std::to_string(int(defaultSize_.height)));
   }
+  if (made.image) made.image->setCacheName(n);
   cache_[n] = made.image;
   return made.image;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -323,21 +324,19 @@ bool FileSystem::isNormal(std::string_view path) {
   const size_t n = path.size();
   if (n == 0) return true;
   const char* p = path.data();
-  if (p[0] == '/') return false;
+  // Asked of every picture a floor builds: the scans are memchr's, a segment at a time.
+  if (p[0] == '/' || std::memchr(p, '\\', n)) return false;
   // A segment that is empty (but the end of a folder's name, "a/"), "." or "..".
-  auto badSegment = [p](size_t start, size_t end) {
-    const size_t len = end - start;
-    return len == 0 || (p[start] == '.' && (len == 1 || (len == 2 && p[start + 1] == '.')));
+  auto badSegment = [](const char* s, size_t len) {
+    return len == 0 || (s[0] == '.' && (len == 1 || (len == 2 && s[1] == '.')));
   };
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\\') return false;
-    if (c != '/') continue;
-    if (badSegment(start, i)) return false;
-    start = i + 1;
+  const char* end = p + n;
+  for (const char* s = p;;) {
+    const auto* slash = static_cast<const char*>(std::memchr(s, '/', size_t(end - s)));
+    if (!slash) return s == end || !badSegment(s, size_t(end - s));
+    if (badSegment(s, size_t(slash - s))) return false;
+    s = slash + 1;
   }
-  return start == n || !badSegment(start, n);
 }
 
 void FileSystem::reset() {

@@ -73,6 +73,12 @@ class Image : public std::enable_shared_from_this<Image> {
   uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
   uint64_t id() const { return id_; }
+  // The name the asset cache keeps it under, given once (empty for pictures made otherwise; a
+  // copy starts without one). Sprites asking for the picture by that very name share it.
+  const std::string& cacheName() const { return cacheName_; }
+  void setCacheName(const std::string& n) {
+    if (cacheName_.empty()) cacheName_ = n;
+  }
 
  private:
   int width_, height_;
@@ -80,6 +86,7 @@ class Image : public std::enable_shared_from_this<Image> {
   float scale_ = 1.0f;
   uint64_t version_ = 1;
   uint64_t id_;
+  std::string cacheName_;
   mutable std::mutex opaqueMutex_;
   mutable OpaqueRuns opaque_;
   mutable uint64_t opaqueVersion_ = 0;

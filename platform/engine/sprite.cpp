@@ -38,7 +38,8 @@ bool Sprite::setPicture(const std::string& path) {
   ImagePtr img = assets().picture(path);
   if (!img) return false;
   setImage(std::move(img));
-  path_ = path;
+  if (image_->cacheName() == path) pathIsImageName_ = true;
+  else path_ = path;
   return true;
 }
 
@@ -50,6 +51,7 @@ void Sprite::setImage(ImagePtr image) {
 void Sprite::setImage(ImagePtr image, const PixelRect& source) {
   image_ = std::move(image);
   path_.clear();
+  pathIsImageName_ = false;
   if (!image_) {
     source_ = {};
     if (!keepSizeOnNewPicture_) setContentSize({0, 0});

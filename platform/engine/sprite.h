@@ -29,7 +29,7 @@ class Sprite : public Node {
   void setImage(ImagePtr image);
   void setImage(ImagePtr image, const PixelRect& source);
   const ImagePtr& image() const { return image_; }
-  const std::string& picturePath() const { return path_; }
+  const std::string& picturePath() const { return pathIsImageName_ ? image_->cacheName() : path_; }
   const PixelRect& sourceRect() const { return source_; }
 
   Sprite& setBlendMode(BlendMode b) { blend_ = b; return *this; }
@@ -49,6 +49,7 @@ class Sprite : public Node {
   ImagePtr image_;
   PixelRect source_;
   std::string path_;
+  bool pathIsImageName_ = false;  // the path is the picture's cache name: no copy of it kept
   BlendMode blend_ = BlendMode::Normal;
 };
 

@@ -58,19 +58,34 @@ void markForFloor(SceneObject& role, int holder, int floor, eng::Vec2 position, 
   p.set(kHolderParam, holder);
 }
 
-int holderWaitingOn(const LayoutEntry& e, int scene, int floor) {
+namespace {
+// Read again only when the params changed since: every build asks it of every entry of the house.
+const LayoutEntry::HolderMark& markOf(const LayoutEntry& e) {
+  LayoutEntry::HolderMark& m = e.mark;
   const Params& p = e.params;
-  static const std::string key = kHolderParam;  // asked of every entry of the house on each build
-  if (p.at(key).is_null()) return 0;
-  if (p.integer("sceneId", scene) != scene || p.integer("nowIndex", 0) != floor) return 0;
-  return p.integer(kHolderParam, 0);
+  if (m.version == p.version() && m.version != 0) return m;
+  m.version = p.version();
+  const Json& holder = p.at(kHolderParam);
+  m.marked = !holder.is_null();
+  m.holder = m.marked ? Params::asInteger(holder).value_or(0) : 0;
+  m.scene = Params::asInteger(p.at("sceneId"));
+  m.floor = Params::asInteger(p.at("nowIndex"));
+  return m;
+}
+}  // namespace
+
+int holderWaitingOn(const LayoutEntry& e, int scene, int floor) {
+  const auto& m = markOf(e);
+  if (!m.marked) return 0;
+  if (m.scene.value_or(scene) != scene || m.floor.value_or(0) != floor) return 0;
+  return m.holder;
 }
 
 bool boundElsewhere(const LayoutEntry& e, int scene, int floor) {
-  const Params& p = e.params;
-  if (!p.has(kHolderParam) || p.integer(kHolderParam, 0) == 0) return false;
-  if (p.integer("sceneId", scene) != scene) return false;
-  return p.integer("nowIndex", floor) != floor;
+  const auto& m = markOf(e);
+  if (!m.marked || m.holder == 0) return false;
+  if (m.scene.value_or(scene) != scene) return false;
+  return m.floor.value_or(floor) != floor;
 }
 
 namespace {

@@ -97,7 +97,7 @@ void Params::set(const std::string& key, Json value) {
   version_ = nextVersion();
 }
 
-const Json& Params::at(const std::string& key) const {
+const Json& Params::at(std::string_view key) const {
   auto it = j_.find(key);
   return it == j_.end() ? kNull : *it;
 }
@@ -122,24 +122,24 @@ std::optional<bool> Params::asFlag(const Json& v) {
 
 std::optional<eng::Vec2> Params::asPoint(const Json& v) { return toPoint(v); }
 
-std::optional<double> Params::optNumber(const std::string& key) const { return asNumber(at(key)); }
+std::optional<double> Params::optNumber(std::string_view key) const { return asNumber(at(key)); }
 
-double Params::number(const std::string& key, double def) const { return optNumber(key).value_or(def); }
+double Params::number(std::string_view key, double def) const { return optNumber(key).value_or(def); }
 
-int Params::integer(const std::string& key, int def) const { return asInteger(at(key)).value_or(def); }
+int Params::integer(std::string_view key, int def) const { return asInteger(at(key)).value_or(def); }
 
-std::string Params::text(const std::string& key, const std::string& def) const {
+std::string Params::text(std::string_view key, const std::string& def) const {
   const Json& v = at(key);
   return v.is_string() ? v.get<std::string>() : def;
 }
 
-bool Params::flag(const std::string& key, bool def) const { return asFlag(at(key)).value_or(def); }
+bool Params::flag(std::string_view key, bool def) const { return asFlag(at(key)).value_or(def); }
 
-std::optional<eng::Vec2> Params::optPoint(const std::string& key) const { return toPoint(at(key)); }
+std::optional<eng::Vec2> Params::optPoint(std::string_view key) const { return toPoint(at(key)); }
 
-eng::Vec2 Params::point(const std::string& key, eng::Vec2 def) const { return optPoint(key).value_or(def); }
+eng::Vec2 Params::point(std::string_view key, eng::Vec2 def) const { return optPoint(key).value_or(def); }
 
-std::vector<double> Params::numbers(const std::string& key) const {
+std::vector<double> Params::numbers(std::string_view key) const {
   std::vector<double> out;
   const Json& v = at(key);
   if (!v.is_array()) return out;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,18 +39,19 @@ class Params {
     return *this;
   }
 
-  bool has(const std::string& key) const {
+  // Keys are looked up as they are (the table's map compares with a view, no copy made).
+  bool has(std::string_view key) const {
     auto it = j_.find(key);
     return it != j_.end() && !it->is_null();
   }
-  double number(const std::string& key, double def = 0) const;
-  int integer(const std::string& key, int def = 0) const;
-  std::string text(const std::string& key, const std::string& def = "") const;
-  bool flag(const std::string& key, bool def = false) const;
-  eng::Vec2 point(const std::string& key, eng::Vec2 def = {}) const;
-  std::optional<eng::Vec2> optPoint(const std::string& key) const;
-  std::optional<double> optNumber(const std::string& key) const;
-  std::vector<double> numbers(const std::string& key) const;  // a list of numbers, or empty
+  double number(std::string_view key, double def = 0) const;
+  int integer(std::string_view key, int def = 0) const;
+  std::string text(std::string_view key, const std::string& def = "") const;
+  bool flag(std::string_view key, bool def = false) const;
+  eng::Vec2 point(std::string_view key, eng::Vec2 def = {}) const;
+  std::optional<eng::Vec2> optPoint(std::string_view key) const;
+  std::optional<double> optNumber(std::string_view key) const;
+  std::vector<double> numbers(std::string_view key) const;  // a list of numbers, or empty
   // The getters' readings of a value already found (for one walk over the whole table).
   static std::optional<double> asNumber(const Json& v);
   static std::optional<int> asInteger(const Json& v);
@@ -62,7 +64,7 @@ class Params {
   void erase(const std::string& key) {
     if (j_.erase(key)) version_ = nextVersion();
   }
-  const Json& at(const std::string& key) const;  // null when missing
+  const Json& at(std::string_view key) const;  // null when missing
   Json& raw() {
     version_ = nextVersion();  // may be written through
     return j_;
@@ -101,6 +103,16 @@ struct LayoutEntry {
   mutable std::string savedText;
   mutable std::string savedNode;
   mutable uint64_t savedVersion = 0;
+
+  // The holders' reading of its mark (zk/holders.h), while params.version() is markVersion:
+  // every build asks it of every entry of the house.
+  struct HolderMark {
+    uint64_t version = 0;
+    bool marked = false;  // the holder key is there and not null
+    int holder = 0;
+    std::optional<int> scene, floor;
+  };
+  mutable HolderMark mark;
 };
 
 // Bounds of what a file of entries (the saved house, a layout table) may hold; beyond them it is

@@ -1,6 +1,7 @@
 #include "zk/movable_node.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -82,16 +83,23 @@ DynamicNode::DynamicNode(EntryPtr info) : MovableNode(std::move(info)) {
 }
 
 void DynamicNode::build() {
-  std::string picture = _imgName;
-  if (picture.empty() && _myInfo) {
+  // The name is made in place (every item of a floor is built on each change).
+  if (!_imgName.empty() || !_myInfo) {
+    rawPicture_ = _imgName;
+  } else {
     // The kind's picture folder, one picture per tag.
-    std::string folder = _myInfo->params.text("imgPath");
-    if (folder.empty()) folder = "dynamic/" + _categoryName.substr(2) + "/";
-    picture = folder + std::to_string(_tag) + ".png";
+    const Json& folder = _myInfo->params.at("imgPath");
+    if (folder.is_string() && !folder.get_ref<const std::string&>().empty()) {
+      rawPicture_ = folder.get_ref<const std::string&>();
+    } else {
+      rawPicture_ = "dynamic/";
+      rawPicture_.append(_categoryName, 2).push_back('/');
+    }
+    char tag[16];
+    rawPicture_.append(tag, std::to_chars(tag, tag + sizeof tag, _tag).ptr).append(".png");
   }
-  rawPicture_ = picture;
   ripe_ = offersRipening() && _myInfo && _myInfo->params.flag("ripe", false);
-  setPicture(ripe_ ? cookedPicture(picture) : picture);
+  setPicture(ripe_ ? cookedPicture(rawPicture_) : rawPicture_);
   setAnchorPoint(_anchor);
   setPosition(_position);
   setScale(_size);

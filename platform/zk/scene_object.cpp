@@ -1,6 +1,7 @@
 #include "zk/scene_object.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,8 @@ void SceneObject::readEntry() {
   // floor's build reads these); a missing or ill-typed value keeps the field's default.
   const Json& params = std::as_const(_myInfo->params).raw();
   if (!params.is_object()) return;
-  for (const auto& [key, v] : params.get_ref<const Json::object_t&>()) {
+  for (const auto& [name, v] : params.get_ref<const Json::object_t&>()) {
+    const std::string_view key = name;  // compared by length first
     if (key == "z") _z = Params::asInteger(v).value_or(_z);
     else if (key == "tag") _tag = Params::asInteger(v).value_or(_tag);
     else if (key == "size") _size = static_cast<float>(Params::asNumber(v).value_or(_size));
