@@ -326,6 +326,24 @@ TEST_F(RenderTest, SpritePicturesComeFromTheAssetsAndSizeTheNode) {
   EXPECT_FALSE(asNode.setPicture(""));
 }
 
+// A sprite shares its picture's cache name for its path when it asked by that name; asked by
+// another spelling, or given a picture of its own, its path stays what it was given.
+TEST_F(RenderTest, SpritePathIsTheNameItAskedFor) {
+  auto a = Sprite::create("render_test/shared.png");
+  auto b = Sprite::create("render_test//shared.png");
+  ASSERT_EQ(a->image(), b->image());
+  EXPECT_EQ(a->picturePath(), "render_test/shared.png");
+  EXPECT_EQ(b->picturePath(), "render_test//shared.png");
+  b->setImage(solid(4, 4, kRed));
+  EXPECT_EQ(b->picturePath(), "");
+  EXPECT_TRUE(b->setPicture("render_test/shared.png"));
+  EXPECT_EQ(b->picturePath(), "render_test/shared.png");
+  // A copy of a cached picture is a new picture, under no name.
+  b->setImage(a->image()->clone());
+  EXPECT_EQ(b->picturePath(), "");
+  EXPECT_EQ(a->picturePath(), "render_test/shared.png");
+}
+
 TEST_F(RenderTest, ShapesLinesAndPolygons) {
   auto d = DrawNode::create();
   d->drawSegment({10, 30}, {90, 30}, 6, kRed);
