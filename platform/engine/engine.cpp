@@ -1,5 +1,9 @@
 #include "engine/engine.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +54,16 @@ void freeNextBuried(Burial& b) {
   b.freeing = outer;
 }
 }  // namespace
+
+Engine::Engine() {
+#ifdef __GLIBC__
+  // Small freed blocks go back to the heap at once instead of into glibc's fast bins (the
+  // per-thread cache still serves quick reuse). A floor's teardown frees tens of thousands of
+  // action and node blocks; kept in fast bins, every one of them was walked again, cold, by the
+  // consolidation that the first large free sets off (docs/performance.md).
+  mallopt(M_MXFAST, 0);
+#endif
+}
 
 Engine& engine() {
   static Engine instance;

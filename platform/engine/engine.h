@@ -34,6 +34,10 @@ class Engine {
  public:
   static constexpr double kFixedStep = 1.0 / 60.0;
 
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
   // Clock.
   double now() const { return now_; }
   uint64_t frame() const { return frame_; }
