@@ -38,6 +38,22 @@ class StoppedActions {
   std::vector<ActionPtr> more_;
   size_t count_ = 0;
 };
+
+// An entry's place in one of its two lists (a node's or an action's), newest first from `head`.
+using Link = detail::ActionEntry* detail::ActionEntry::*;
+
+void linkFront(detail::ActionEntry*& head, detail::ActionEntry* e, Link prev, Link next) {
+  e->*next = head;
+  if (head) head->*prev = e;
+  head = e;
+}
+
+void unlinkFrom(detail::ActionEntry*& head, detail::ActionEntry* e, Link prev, Link next) {
+  if (e->*prev) (e->*prev)->*next = e->*next;
+  else head = e->*next;
+  if (e->*next) (e->*next)->*prev = e->*prev;
+  e->*prev = e->*next = nullptr;
+}
 }  // namespace
 
 ActionManager::Entry* ActionManager::allocate() {
@@ -63,14 +79,8 @@ ActionHandle ActionManager::add(Node* target, ActionPtr action) {
   e->target = target;
   e->action = std::move(action);
   e->addedInFrame = engine().frame();
-  // Newest first in both links.
-  e->nextOfTarget = target->actions_;
-  if (target->actions_) target->actions_->prevOfTarget = e;
-  target->actions_ = e;
-  Action* a = e->action.get();
-  e->nextOfAction = a->runs_;
-  if (a->runs_) a->runs_->prevOfAction = e;
-  a->runs_ = e;
+  linkFront(target->actions_, e, &Entry::prevOfTarget, &Entry::nextOfTarget);
+  linkFront(e->action->runs_, e, &Entry::prevOfAction, &Entry::nextOfAction);
   (stepping_ ? pending_ : entries_).push_back(e);
   return h;
 }
@@ -94,13 +104,8 @@ ActionPtr ActionManager::remove(Entry* e) {
   if (e->removed) return nullptr;
   e->removed = true;
   ++removedCount_;
-  if (e->prevOfTarget) e->prevOfTarget->nextOfTarget = e->nextOfTarget;
-  else e->target->actions_ = e->nextOfTarget;
-  if (e->nextOfTarget) e->nextOfTarget->prevOfTarget = e->prevOfTarget;
-  if (e->prevOfAction) e->prevOfAction->nextOfAction = e->nextOfAction;
-  else e->action->runs_ = e->nextOfAction;
-  if (e->nextOfAction) e->nextOfAction->prevOfAction = e->prevOfAction;
-  e->prevOfTarget = e->nextOfTarget = e->prevOfAction = e->nextOfAction = nullptr;
+  unlinkFrom(e->target->actions_, e, &Entry::prevOfTarget, &Entry::nextOfTarget);
+  unlinkFrom(e->action->runs_, e, &Entry::prevOfAction, &Entry::nextOfAction);
   return std::move(e->action);
 }
 
@@ -150,7 +155,7 @@ void ActionManager::sweep() {
   for (Entry* e : pending_) removedCount_ += e->removed;
 }
 
-void ActionManager::stopEntries(Entry* head, Entry* Entry::*next) {
+void ActionManager::stopEntries(Entry* head, Link next) {
   // All unlinked before any stop runs: a stop may reach module code that stops or adds
   // actions, and a sweep there may release these entries, so only the actions are kept.
   StoppedActions stopped;

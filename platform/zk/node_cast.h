@@ -25,8 +25,9 @@ struct CastTable {
 };
 }  // namespace detail
 
-// What dynamic_cast<T*>(n) gives (null for a null node). T is a class derived from eng::Node
-// without virtual bases (offsets are then fixed for each class).
+// What dynamic_cast<T*>(n) gives (null for a null node), down or across (T may be a mix-in
+// such as DoorHolder). The node's class must not reach T or eng::Node through a virtual base:
+// offsets are then fixed for each class.
 template <class T>
 T* nodeCast(eng::Node* n) {
   if (!n) return nullptr;
