@@ -1,8 +1,11 @@
 // Building actions from step lists: names in any letter case, argument checks with messages
 // that name the step, and the list builder `A`.
-#include <cctype>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/actions.h"
@@ -12,6 +15,12 @@ namespace eng {
 
 Arg::Arg(const Step& s)
     : kind_(Kind::Steps), steps_(std::make_shared<const std::vector<Step>>(std::vector<Step>{s})), single_(true) {}
+
+Arg::Arg(Step&& s) : kind_(Kind::Steps), single_(true) {
+  std::vector<Step> one;
+  one.push_back(std::move(s));
+  steps_ = std::make_shared<const std::vector<Step>>(std::move(one));
+}
 
 Arg::Arg(std::initializer_list<Step> steps)
     : kind_(Kind::Steps), steps_(std::make_shared<const std::vector<Step>>(steps)) {}
@@ -38,10 +47,15 @@ const char* Arg::kindName(Kind k) {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+// Step names are short ASCII words: lowered into `buf` (false: too long to be one).
+bool lowerName(std::string_view s, std::span<char> buf, std::string_view& out) {
+  if (s.size() > buf.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    buf[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  out = std::string_view(buf.data(), s.size());
+  return true;
 }
 
 // A bad step: the message names it; the builder reports it and leaves the step out.
@@ -50,7 +64,7 @@ struct StepError {
 };
 
 ActionPtr buildStep(const Step& step);
-std::vector<ActionPtr> buildSteps(const std::vector<Step>& steps);
+std::vector<ActionPtr> buildSteps(std::span<const Step> steps);
 
 // Reads the arguments of one step (args[0] is the name) against its usage text.
 class Args {
@@ -161,7 +175,9 @@ ActionPtr scaleStep(const Args& a, bool by) {
 ActionPtr easingStep(const Args& a) {
   a.expectCount(2, 3);
   const std::string& name = a.text(1, "easing name");
-  auto ease = easeFromName(lower(name));
+  char buf[16];
+  std::string_view key;
+  auto ease = lowerName(name, buf, key) ? easeFromName(key) : std::nullopt;
   if (!ease) a.fail("unknown easing \"" + name + "\"");
   double rate = 2;
   if (easeTakesRate(*ease)) {
@@ -189,8 +205,15 @@ ActionPtr cycleStep(const Args& a) {
   return std::make_shared<RepeatForever>(body);
 }
 
-const std::unordered_map<std::string, StepKind>& stepKinds() {
-  static const std::unordered_map<std::string, StepKind> kinds = {
+// Looked up by a lowered view of the step's name, no string made.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using StepKinds = std::unordered_map<std::string, StepKind, NameHash, std::equal_to<>>;
+
+const StepKinds& stepKinds() {
+  static const StepKinds kinds = {
       {"delay", {"delay seconds", [](const Args& a) -> ActionPtr {
          a.expectCount(1, 1);
          return std::make_shared<Delay>(a.seconds(1));
@@ -329,7 +352,9 @@ ActionPtr buildStep(const Step& step) {
     return nullptr;
   }
   auto& kinds = stepKinds();
-  auto it = kinds.find(lower(head.text()));
+  char buf[16];
+  std::string_view key;
+  auto it = lowerName(head.text(), buf, key) ? kinds.find(key) : kinds.end();
   if (it == kinds.end()) {
     report("action step \"" + head.text() + "\": unknown step name; step skipped");
     return nullptr;
@@ -342,7 +367,7 @@ ActionPtr buildStep(const Step& step) {
   return nullptr;
 }
 
-std::vector<ActionPtr> buildSteps(const std::vector<Step>& steps) {
+std::vector<ActionPtr> buildSteps(std::span<const Step> steps) {
   std::vector<ActionPtr> out;
   out.reserve(steps.size());
   for (auto& s : steps)
@@ -352,15 +377,15 @@ std::vector<ActionPtr> buildSteps(const std::vector<Step>& steps) {
 
 }  // namespace
 
-ActionPtr ActionLists::line(const std::vector<Step>& steps) const {
+ActionPtr ActionLists::line(std::span<const Step> steps) const {
   return std::make_shared<Sequence>(buildSteps(steps));
 }
 
-ActionPtr ActionLists::cycle(const std::vector<Step>& steps) const {
+ActionPtr ActionLists::cycle(std::span<const Step> steps) const {
   return std::make_shared<RepeatForever>(line(steps));
 }
 
-ActionPtr ActionLists::cycle(const std::vector<Step>& steps, int times) const {
+ActionPtr ActionLists::cycle(std::span<const Step> steps, int times) const {
   if (times < 0) {
     report("action list \"cycle\": times must not be negative, got " + std::to_string(times) + "; list skipped");
     return nullptr;
@@ -368,7 +393,7 @@ ActionPtr ActionLists::cycle(const std::vector<Step>& steps, int times) const {
   return std::make_shared<Repeat>(line(steps), times);
 }
 
-ActionPtr ActionLists::union_(const std::vector<Step>& steps) const {
+ActionPtr ActionLists::union_(std::span<const Step> steps) const {
   return std::make_shared<Spawn>(buildSteps(steps));
 }
 
@@ -390,7 +415,10 @@ ActionHandle ActionLists::at(Node* node, ActionPtr list) const {
 }
 
 ActionHandle Node::line(const std::vector<Step>& steps) { return A.at(this, A.line(steps)); }
+ActionHandle Node::line(std::initializer_list<Step> steps) { return A.at(this, A.line(steps)); }
 ActionHandle Node::cycle(const std::vector<Step>& steps) { return A.at(this, A.cycle(steps)); }
+ActionHandle Node::cycle(std::initializer_list<Step> steps) { return A.at(this, A.cycle(steps)); }
 ActionHandle Node::cycle(const std::vector<Step>& steps, int times) { return A.at(this, A.cycle(steps, times)); }
+ActionHandle Node::cycle(std::initializer_list<Step> steps, int times) { return A.at(this, A.cycle(steps, times)); }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -520,6 +521,7 @@ class Arg {
   Arg(std::shared_ptr<T> a) : kind_(Kind::Action), action_(std::move(a)) {}
   // A nested step: Step{"scaleTo", 0.2, 1.2}, or written inline as {"scaleTo", 0.2, 1.2}.
   Arg(const Step& s);
+  Arg(Step&& s);  // a step written in place is moved, not copied
   template <class... Rest>
     requires(sizeof...(Rest) > 0)
   Arg(const char* name, Rest&&... rest);
@@ -572,12 +574,19 @@ Arg::Arg(const char* name, Rest&&... rest)
 
 // The list builder. Bad steps are reported through engine().reportError, naming the step, and
 // left out; the rest of the list still runs.
+// Each list takes a vector or a braced list of steps; a braced list is read in place.
 class ActionLists {
  public:
-  ActionPtr line(const std::vector<Step>& steps) const;                // once, in turn
-  ActionPtr cycle(const std::vector<Step>& steps) const;               // in turn, for ever
-  ActionPtr cycle(const std::vector<Step>& steps, int times) const;    // in turn, `times` times
-  ActionPtr union_(const std::vector<Step>& steps) const;              // together
+  ActionPtr line(std::span<const Step> steps) const;               // once, in turn
+  ActionPtr cycle(std::span<const Step> steps) const;              // in turn, for ever
+  ActionPtr cycle(std::span<const Step> steps, int times) const;   // in turn, `times` times
+  ActionPtr union_(std::span<const Step> steps) const;             // together
+  ActionPtr line(std::initializer_list<Step> steps) const { return line(std::span(steps.begin(), steps.size())); }
+  ActionPtr cycle(std::initializer_list<Step> steps) const { return cycle(std::span(steps.begin(), steps.size())); }
+  ActionPtr cycle(std::initializer_list<Step> steps, int times) const {
+    return cycle(std::span(steps.begin(), steps.size()), times);
+  }
+  ActionPtr union_(std::initializer_list<Step> steps) const { return union_(std::span(steps.begin(), steps.size())); }
   ActionPtr reverse(const Step& step) const;                           // null if it has none
   ActionPtr one(const Step& step) const;                               // null if it is bad
   // Starts a list on a node; an action already started elsewhere runs as a fresh copy.

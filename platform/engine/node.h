@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,9 +121,13 @@ class Node : public std::enable_shared_from_this<Node> {
   // Actions (several may run at once) and the single per-frame callback.
   ActionHandle runAction(std::shared_ptr<Action> action);
   // Action lists built from steps (engine/actions.h): once, for ever, or `times` times.
+  // A braced list of steps is read in place, not copied into a vector first.
   ActionHandle line(const std::vector<Step>& steps);
+  ActionHandle line(std::initializer_list<Step> steps);
   ActionHandle cycle(const std::vector<Step>& steps);
+  ActionHandle cycle(std::initializer_list<Step> steps);
   ActionHandle cycle(const std::vector<Step>& steps, int times);
+  ActionHandle cycle(std::initializer_list<Step> steps, int times);
   void stopAllActions();
   size_t runningActionCount() const;
   void setUpdateCallback(UpdateFn fn);  // replaces the previous one
