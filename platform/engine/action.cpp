@@ -106,14 +106,16 @@ ActionPtr ActionManager::remove(Entry* e) {
   ++removedCount_;
   unlinkFrom(e->target->actions_, e, &Entry::prevOfTarget, &Entry::nextOfTarget);
   unlinkFrom(e->action->runs_, e, &Entry::prevOfAction, &Entry::nextOfAction);
+  if (e == current_) kept_ = e->action;
   return std::move(e->action);
 }
 
 void ActionManager::step(double dt) {
   stepping_ = true;
+  Engine& eng = engine();
   // An action added during this clock step (by a timer, say) starts with the next one, so that
   // its time counts from the moment it was added.
-  const uint64_t frame = engine().frame();
+  const uint64_t frame = eng.frame();
   for (size_t i = 0; i < entries_.size(); ++i) {
     // Entries may be marked removed by a step of another entry; re-read by index each time.
     Entry* e = entries_[i];
@@ -121,17 +123,23 @@ void ActionManager::step(double dt) {
     if (!e->started && e->addedInFrame == frame) continue;
     Node* target = e->target;
     if (!target->isRunning()) continue;
-    ActionPtr action = e->action;  // keep alive across the step
+    Action* action = e->action.get();
     bool first = !e->started;
     e->started = true;
+    current_ = e;
     // Steps that call module code catch its exceptions themselves and go on; anything that
     // still escapes ends the action.
-    bool ok = engine().guard([&] {
+    bool ok = eng.guard([&] {
       if (first) action->start(target);
       action->advance(dt);
     });
-    if (i >= entries_.size()) break;  // the manager was cleared from inside a step
-    if (!ok || action->isDone()) remove(entries_[i]);
+    current_ = nullptr;
+    if (i >= entries_.size()) {  // the manager was cleared from inside a step
+      kept_.reset();
+      break;
+    }
+    if (!ok || action->isDone()) remove(e);
+    if (kept_) kept_.reset();
   }
   stepping_ = false;
   sweep();

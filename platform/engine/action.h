@@ -28,7 +28,9 @@ class Action {
     step(static_cast<float>(dt));
     return 0;
   }
-  virtual bool isDone() const = 0;
+  // Set by the action once it has ended, until it starts again; lists and the manager read it
+  // after every advance, so it is a plain flag rather than a call.
+  bool isDone() const { return done_; }
   // Stopped by a handle or because the target left the tree; nothing of it runs afterwards.
   virtual void stop() { target_ = nullptr; }
   // Duration in seconds; negative for actions that never end (cycles).
@@ -48,6 +50,7 @@ class Action {
 
  protected:
   Node* target_ = nullptr;
+  bool done_ = false;
 
  private:
   friend class ActionManager;
@@ -109,6 +112,10 @@ class ActionManager {
   Entry* free_ = nullptr;
   bool stepping_ = false;
   size_t removedCount_ = 0;  // entries marked removed, not yet swept
+  // The entry being stepped, and its action if a stop removes it meanwhile: the action lives
+  // until its step returns, without a counted copy for every entry stepped.
+  Entry* current_ = nullptr;
+  ActionPtr kept_;
   Entry* allocate();
   void release(Entry* e);
   void sweep();

@@ -27,6 +27,17 @@ double hopHeight(double t, double height, int jumps) {
   return height * 4 * f * (1 - f);
 }
 
+// std::lround without the library call for the values a fade reaches (anything else still
+// goes to the library): the part cut off by truncation is exact below 2^52.
+long roundHalfAway(double v) {
+  if (!(std::abs(v) < 0x1p52)) return std::lround(v);
+  long r = static_cast<long>(v);
+  double rest = v - static_cast<double>(r);
+  if (rest >= 0.5) ++r;
+  else if (rest <= -0.5) --r;
+  return r;
+}
+
 Vec2 cubic(Vec2 p0, Vec2 c1, Vec2 c2, Vec2 p3, double t) {
   double u = 1 - t;
   double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -114,18 +125,22 @@ ActionPtr MoveTo::clone() const { return std::make_shared<MoveTo>(seconds_, end_
 
 void PathMove::onStart() { start_ = previous_ = target_->position(); }
 
-void PathMove::update(double t) {
+void PathMove::update(double t) { place(backwards_ ? offsetAt(1 - t) - offsetAt(1) : offsetAt(t)); }
+
+void PathMove::place(Vec2 off) {
   // Whatever moved the target since our last update (another move, a setPosition) shifts
   // our start by as much.
   Vec2 now = target_->position();
   start_ += now - previous_;
-  Vec2 off = backwards_ ? offsetAt(1 - t) - offsetAt(1) : offsetAt(t);
   Vec2 p = start_ + off;
   target_->setPosition(p);
   previous_ = p;
 }
 
 Vec2 MoveBy::offsetAt(double t) const { return scaled(delta_, t); }
+void MoveBy::update(double t) {
+  place(backwards_ ? scaled(delta_, 1 - t) - scaled(delta_, 1) : scaled(delta_, t));
+}
 ActionPtr MoveBy::clone() const { return std::make_shared<MoveBy>(seconds_, delta_, backwards_); }
 ActionPtr MoveBy::reverse() const { return std::make_shared<MoveBy>(seconds_, delta_, !backwards_); }
 
@@ -216,7 +231,7 @@ void SkewTo::update(double t) {
 ActionPtr SkewTo::clone() const { return std::make_shared<SkewTo>(seconds_, endX_, endY_); }
 
 void FadeTo::onStart() { start_ = target_->opacity(); }
-void FadeTo::update(double t) { target_->setOpacity(static_cast<int>(std::lround(lerp(start_, end_, t)))); }
+void FadeTo::update(double t) { target_->setOpacity(static_cast<int>(roundHalfAway(lerp(start_, end_, t)))); }
 ActionPtr FadeTo::clone() const { return std::make_shared<FadeTo>(seconds_, end_, kind_); }
 ActionPtr FadeTo::reverse() const {
   if (kind_ == Kind::In) return out(seconds_);
@@ -294,7 +309,10 @@ double exactDuration(const Action& a) {
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {}
+Sequence::Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {
+  tweens_.reserve(steps_.size());
+  for (auto& s : steps_) tweens_.push_back(dynamic_cast<Tween*>(s.get()));
+}
 
 void Sequence::start(Node* target) {
   Action::start(target);
@@ -307,16 +325,17 @@ void Sequence::start(Node* target) {
 double Sequence::advance(double dt) {
   if (done_) return dt;
   double left = dt;
-  while (index_ < steps_.size()) {
+  const size_t count = steps_.size();
+  while (index_ < count) {
     if (!target_) return 0;  // stopped, by a step of its own or from outside
-    auto& s = steps_[index_];
+    Action* s = steps_[index_].get();
     if (!currentStarted_) {
       currentStarted_ = true;
       s->start(target_);
     }
-    left = s->advance(left);
-    if (!target_) return 0;
-    if (!s->isDone()) return 0;
+    Tween* tween = tweens_[index_];
+    left = tween ? tween->advance(left) : s->advance(left);
+    if (!target_ || !s->isDone()) return 0;
     ++index_;
     currentStarted_ = false;
   }
@@ -478,7 +497,8 @@ void Spawn::seek(double t) {
   }
 }
 
-Repeat::Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(std::max(0, times)) {}
+Repeat::Repeat(ActionPtr inner, int times)
+    : inner_(std::move(inner)), line_(dynamic_cast<Sequence*>(inner_.get())), times_(std::max(0, times)) {}
 
 void Repeat::start(Node* target) {
   Action::start(target);
@@ -496,9 +516,8 @@ double Repeat::advance(double dt) {
       innerStarted_ = true;
       inner_->start(target_);
     }
-    left = inner_->advance(left);
-    if (!target_) return 0;
-    if (!inner_->isDone()) return 0;
+    left = line_ ? line_->advance(left) : inner_->advance(left);
+    if (!target_ || !inner_->isDone()) return 0;
     innerStarted_ = false;
     if (++rounds_ >= times_) {
       done_ = true;
@@ -525,7 +544,8 @@ ActionPtr Repeat::reverse() const {
   return r ? std::make_shared<Repeat>(r, times_) : nullptr;
 }
 
-RepeatForever::RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
+RepeatForever::RepeatForever(ActionPtr inner)
+    : inner_(std::move(inner)), line_(dynamic_cast<Sequence*>(inner_.get())) {}
 
 void RepeatForever::start(Node* target) {
   Action::start(target);
@@ -543,9 +563,8 @@ double RepeatForever::advance(double dt) {
       inner_->start(target_);
     }
     double before = left;
-    left = inner_->advance(left);
-    if (!target_) return 0;
-    if (!inner_->isDone()) return 0;
+    left = line_ ? line_->advance(left) : inner_->advance(left);
+    if (!target_ || !inner_->isDone()) return 0;
     innerStarted_ = false;
     ++rounds_;
     // A round that took no time would spin here for ever; the next one waits for the next step.
@@ -568,6 +587,7 @@ ActionPtr RepeatForever::reverse() const {
 EaseAction::EaseAction(ActionPtr inner, Ease ease, double rate, bool mirrored)
     : Tween(inner && inner->seekable() ? exactDuration(*inner) : 0),
       inner_(inner && inner->seekable() ? std::move(inner) : nullptr),
+      tween_(dynamic_cast<Tween*>(inner_.get())),
       ease_(ease),
       rate_(rate),
       mirrored_(mirrored) {}
@@ -578,7 +598,9 @@ void EaseAction::onStart() {
 
 void EaseAction::update(double t) {
   if (!inner_) return;
-  inner_->seek(mirrored_ ? easeMirrored(ease_, t, rate_) : easeValue(ease_, t, rate_));
+  const double eased = mirrored_ ? easeMirrored(ease_, t, rate_) : easeValue(ease_, t, rate_);
+  if (tween_) tween_->update(eased);
+  else inner_->seek(eased);
 }
 
 void EaseAction::stop() {

@@ -33,21 +33,20 @@ class Tween : public Action {
   explicit Tween(double seconds);
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
-  double advance(double dt) override;
-  bool isDone() const override { return done_; }
+  // Final, as is seek: lists that know a step is a Tween call these directly.
+  double advance(double dt) final;
   float duration() const override { return static_cast<float>(seconds_); }
   double seconds() const { return seconds_; }
   // Applies progress t: 0 at the start, 1 at the end; eased steps may pass outside [0, 1].
   virtual void update(double t) = 0;
   bool seekable() const override { return true; }
-  void seek(double t) override { update(t); }
+  void seek(double t) final { update(t); }
 
  protected:
   // Reads the target's state at the moment the step begins.
   virtual void onStart() {}
   double seconds_;
   double elapsed_ = 0;
-  bool done_ = false;
 };
 
 // A step that happens at one instant and hands all of its time to the next step.
@@ -56,7 +55,6 @@ class Instant : public Action {
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
   double advance(double dt) override;
-  bool isDone() const override { return done_; }
   float duration() const override { return 0; }
   bool seekable() const override { return true; }
   // Fires once, whatever the progress: its moment is its place in the list.
@@ -64,7 +62,6 @@ class Instant : public Action {
 
  protected:
   virtual void fire() = 0;
-  bool done_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -154,14 +151,18 @@ class PathMove : public Tween {
   virtual Vec2 offsetAt(double t) const = 0;
   // Played backwards, the path runs from its end to its start and so moves by -offsetAt(1).
   bool backwards_;
+  // Puts the target at `off` from the start, shifted by whatever else moved it meanwhile.
+  void place(Vec2 off);
 
  private:
   Vec2 start_, previous_;
 };
 
-class MoveBy : public PathMove {
+class MoveBy final : public PathMove {
  public:
   MoveBy(double seconds, Vec2 delta, bool backwards = false) : PathMove(seconds, backwards), delta_(delta) {}
+  // The same path as PathMove's, without the calls through offsetAt.
+  void update(double t) override;
   ActionPtr clone() const override;
   ActionPtr reverse() const override;
   const char* name() const override { return "moveBy"; }
@@ -377,13 +378,12 @@ class FrameAnimation : public Tween {
 // Lists
 
 // Steps in turn; time left over by one step goes to the next in the same clock step.
-class Sequence : public Action {
+class Sequence final : public Action {
  public:
   explicit Sequence(std::vector<ActionPtr> steps);
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
   double advance(double dt) override;
-  bool isDone() const override { return done_; }
   void stop() override;
   float duration() const override;
   ActionPtr clone() const override;
@@ -395,9 +395,9 @@ class Sequence : public Action {
 
  private:
   std::vector<ActionPtr> steps_;
+  std::vector<Tween*> tweens_;  // each step that is a Tween, else null: advanced without a lookup
   size_t index_ = 0;
   bool currentStarted_ = false;
-  bool done_ = false;
   // Seeking: steps started so far, and the one last sought.
   size_t seekStarted_ = 0, seekAt_ = 0;
 };
@@ -409,7 +409,6 @@ class Spawn : public Action {
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
   double advance(double dt) override;
-  bool isDone() const override { return done_; }
   void stop() override;
   float duration() const override;
   ActionPtr clone() const override;
@@ -424,7 +423,6 @@ class Spawn : public Action {
  private:
   std::vector<ActionPtr> steps_;
   std::vector<char> finished_;
-  bool done_ = false;
 };
 
 // A step `times` times over, each round from where the last one left the target.
@@ -434,7 +432,6 @@ class Repeat : public Action {
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
   double advance(double dt) override;
-  bool isDone() const override { return done_; }
   void stop() override;
   float duration() const override;
   ActionPtr clone() const override;
@@ -444,8 +441,9 @@ class Repeat : public Action {
 
  private:
   ActionPtr inner_;
+  Sequence* line_;  // inner_ when it is a list, the usual case, stepped without a lookup
   int times_, rounds_ = 0;
-  bool innerStarted_ = false, done_ = false;
+  bool innerStarted_ = false;
 };
 
 // A step for ever. A round that takes no time (only instant steps) runs once a clock step.
@@ -455,7 +453,6 @@ class RepeatForever : public Action {
   void start(Node* target) override;
   void step(float dt) override { advance(dt); }
   double advance(double dt) override;
-  bool isDone() const override { return false; }
   void stop() override;
   float duration() const override { return -1; }
   ActionPtr clone() const override;
@@ -465,6 +462,7 @@ class RepeatForever : public Action {
 
  private:
   ActionPtr inner_;
+  Sequence* line_;  // as in Repeat
   int rounds_ = 0;
   bool innerStarted_ = false;
 };
@@ -486,6 +484,7 @@ class EaseAction : public Tween {
 
  private:
   ActionPtr inner_;
+  Tween* tween_;  // inner_ when it is a single timed step: its seek is its update
   Ease ease_;
   double rate_;
   bool mirrored_;

@@ -183,6 +183,29 @@ TEST_F(ActionsTest, CycleWithTimesRepeatsExactlyAndNestedListsRun) {
   EXPECT_EQ(node->position(), Vec2(3, 0));
 }
 
+// One long clock step runs through whole rounds of a cycle, timed and instant steps alike, and
+// hands the rest to the round it ends in.
+TEST_F(ActionsTest, OneLongStepRunsThroughWholeRoundsOfACycle) {
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "cycle of 3" : "cycle for ever");
+    node->setPosition(0, 0).setRotation(0);
+    int ticks = 0;
+    std::vector<Step> round = {{"moveBy", 0.1, Vec2{1, 0}}, {"fn", [&] { ++ticks; }}, {"rotateBy", 0.1, 10}};
+    auto h = counted ? A.at(node, A.cycle(round, 3)) : A.at(node, A.cycle(round));
+    engine().step(0.45);  // two rounds and half a move
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FLOAT_EQ(node->position().x, 2.5f);
+    EXPECT_FLOAT_EQ(node->rotation(), 20);
+    EXPECT_TRUE(h.isRunning());
+    engine().step(0.3);  // the third round ends at 0.6 s; a fourth gets the last 0.15 s
+    EXPECT_EQ(ticks, counted ? 3 : 4);
+    EXPECT_FLOAT_EQ(node->position().x, counted ? 3 : 4);
+    EXPECT_FLOAT_EQ(node->rotation(), counted ? 30 : 35);
+    EXPECT_EQ(h.isRunning(), !counted);
+    h.stop();
+  }
+}
+
 TEST_F(ActionsTest, ForeverCycleKeepsItsPhaseAndAnInstantOnlyCycleRunsOncePerStep) {
   int beats = 0, spins = 0;
   A.at(node, A.cycle({{"delay", 0.8}, {"fn", [&] { ++beats; }}}));
@@ -674,6 +697,46 @@ TEST_F(ActionsTest, OneActionOnTwoNodesAndAClearThatFreesANode) {
   steps(61);
   EXPECT_FALSE(again.isRunning());
   EXPECT_EQ(engine().actions().size(), 0u);
+}
+
+// A list that the manager alone holds, stopped or cleared away from inside its own step, lives
+// until that step returns (the step still reads it) and no longer: what it holds is freed
+// before the next list steps.
+TEST_F(ActionsTest, ListEndedFromItsOwnStepLivesUntilThatStepReturns) {
+  struct Held {
+    std::vector<std::string>* log;
+    ~Held() { log->push_back("freed"); }
+  };
+  struct Case {
+    const char* what;
+    bool clear;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"stopped by its handle", false, {"ended", "freed", "next list"}},
+      {"manager cleared", true, {"ended", "freed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> log;
+    auto held = std::make_shared<Held>(&log);
+    ActionHandle h;
+    h = node->line({{"fn", [&] {
+                       if (c.clear) engine().actions().clear();
+                       else h.stop();
+                       log.push_back("ended");
+                     }},
+                    {"fn", [held] {}}});
+    held.reset();
+    auto other = Node::create();
+    scene->addChild(other);
+    other->line({{"fn", [&] { log.push_back("next list"); }}});
+    steps(1);
+    EXPECT_EQ(log, c.log);
+    EXPECT_FALSE(h.isRunning());
+    other->removeFromParent();
+    engine().actions().clear();
+  }
 }
 
 TEST_F(ActionsTest, NodesLeavingOneByOneTakeTheirListsAndTheRestRunOn) {
