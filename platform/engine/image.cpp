@@ -150,15 +150,33 @@ std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface, std::string* err
 Image::OpaqueRuns Image::opaqueRuns() const {
   std::lock_guard lock(opaqueMutex_);
   if (opaque_ && opaqueVersion_ == version_) return opaque_;
-  auto runs = std::make_shared<std::vector<OpaqueRun>>(size_t(height_), OpaqueRun{0, 0});
+  auto runs = std::make_shared<RowRuns>();
+  runs->assign(size_t(height_), OpaqueRun{0, 0});
   for (int y = 0; y < height_; ++y) {
     const uint8_t* p = row(y);
     OpaqueRun best{0, 0};
     int start = -1;  // of the run going on
     int ink0 = width_, ink1 = 0;
+    int clearFrom = -1;  // of the clear run going on, after some ink
+    Gap gaps[kMaxGaps];
+    int gapCount = 0;
     auto inked = [&](int x) {
+      if (clearFrom >= 0 && x - clearFrom >= kMinGap) {  // a hole: keep the longest few
+        const Gap g{clearFrom, x};
+        if (gapCount < kMaxGaps) {
+          gaps[gapCount++] = g;
+        } else {
+          Gap* least = std::min_element(gaps, gaps + kMaxGaps,
+                                        [](const Gap& a, const Gap& b) { return a.end - a.begin < b.end - b.begin; });
+          if (g.end - g.begin > least->end - least->begin) *least = g;
+        }
+      }
+      clearFrom = -1;
       ink0 = std::min(ink0, x);
       ink1 = x + 1;
+    };
+    auto clear = [&](int x) {
+      if (clearFrom < 0 && ink1 > 0) clearFrom = x;
     };
     auto opaque = [&](int x, bool on) {
       if (on && start < 0) {
@@ -170,7 +188,7 @@ Image::OpaqueRuns Image::opaqueRuns() const {
     };
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time: most groups are all opaque or all not.
+    // Four pixels at a time: most groups are all opaque or all not, all clear or none.
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
     for (; x + 4 <= width_; x += 4) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size_t(x) * 4));
@@ -178,10 +196,17 @@ Image::OpaqueRuns Image::opaqueRuns() const {
       if (m == 15 || m == 0) opaque(x, m == 15);
       else
         for (int k = 0; k < 4; ++k) opaque(x + k, (m >> k) & 1);
-      const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_setzero_si128())));
-      if (clear != 15) {
-        if (ink0 > x) inked(x + __builtin_ctz(unsigned(~clear & 15)));
-        inked(x + 31 - __builtin_clz(unsigned(~clear & 15)));
+      const int c = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, _mm_setzero_si128())));
+      if (c == 15) {
+        clear(x);
+      } else if (c == 0) {
+        inked(x);
+        ink1 = x + 4;
+      } else {
+        for (int k = 0; k < 4; ++k) {
+          if ((c >> k) & 1) clear(x + k);
+          else inked(x + k);
+        }
       }
     }
 #endif
@@ -190,9 +215,15 @@ Image::OpaqueRuns Image::opaqueRuns() const {
       uint32_t word;
       std::memcpy(&word, p + size_t(x) * 4, 4);
       if (word) inked(x);
+      else clear(x);
     }
     opaque(width_, false);
     if (ink1 > ink0) best.inkBegin = ink0, best.inkEnd = ink1;
+    for (int i = 1; i < gapCount; ++i)  // in column order
+      for (int j = i; j > 0 && gaps[j].begin < gaps[j - 1].begin; --j) std::swap(gaps[j], gaps[j - 1]);
+    best.gapFirst = int32_t(runs->gaps.size());
+    best.gapCount = gapCount;
+    runs->gaps.insert(runs->gaps.end(), gaps, gaps + gapCount);
     (*runs)[size_t(y)] = best;
   }
   opaque_ = std::move(runs);

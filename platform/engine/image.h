@@ -62,11 +62,22 @@ class Image : public std::enable_shared_from_this<Image> {
   // the columns [inkBegin, inkEnd) outside which the row is clear, every byte zero (equal: all
   // of it), worked out on the first call after a change; renderers skip what such runs hide
   // and leave out the clear ends of rows.
+  // Also the longest clear runs inside the inked columns (holes, gaps between legs), at most
+  // kMaxGaps a row and none shorter than kMinGap: gaps[gapFirst, gapFirst + gapCount) of the
+  // rows, in column order.
   struct OpaqueRun {
     int32_t begin, end;
     int32_t inkBegin = 0, inkEnd = 0;
+    int32_t gapFirst = 0, gapCount = 0;
   };
-  using OpaqueRuns = std::shared_ptr<const std::vector<OpaqueRun>>;
+  struct Gap {
+    int32_t begin, end;
+  };
+  static constexpr int kMaxGaps = 4, kMinGap = 16;
+  struct RowRuns : std::vector<OpaqueRun> {
+    std::vector<Gap> gaps;
+  };
+  using OpaqueRuns = std::shared_ptr<const RowRuns>;
   OpaqueRuns opaqueRuns() const;
 
   // Bumped on every change so that GPU copies know to refresh.

@@ -162,6 +162,7 @@ struct Cmd {
   // The same rows of any copied or scaled picture big enough to look at: their clear ends are
   // not drawn.
   const Image::OpaqueRun* ink = nullptr;
+  const Image::Gap* gaps = nullptr;  // and the clear runs inside them
   // Set when the recording is rasterized: the canvas columns the picture's column positions
   // are worked out from (the same whatever the band or the part drawn), and its column table.
   int ax0 = 0, ax1 = 0, table = -1;
@@ -737,10 +738,15 @@ AVX2_INLINE void blend8(const uint8_t* top, const uint8_t* bottom, __m256i wt, _
                         __m256i mask) {
   const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(int(0xFF000000u));
   const __m256i c255 = _mm256_set1_epi16(255);
-  __m256i a = load8(top, whole, mask);
+  __m256i a = load8(top, whole, mask), b = zero;
+  if constexpr (mix) b = load8(bottom, whole, mask);
+  // Clear on both rows mixes to clear, which no blend draws: a hole inside a row.
+  if (whole) {
+    const __m256i ab = mix ? _mm256_or_si256(a, b) : a;
+    if (_mm256_testz_si256(ab, ab)) return;
+  }
   __m256i lo = _mm256_unpacklo_epi8(a, zero), hi = _mm256_unpackhi_epi8(a, zero);
   if constexpr (mix) {
-    __m256i b = load8(bottom, whole, mask);
     lo = _mm256_srli_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(lo, wt), _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)), 8);
     hi = _mm256_srli_epi16(
@@ -825,10 +831,11 @@ void blendRow(const uint8_t* top, const uint8_t* bottom, uint32_t fy, const uint
   };
   auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); };
   for (; i + 4 <= n; i += 4, d += 16) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + size_t(i) * 4));
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + size_t(i) * 4)), b = zero;
+    if constexpr (mix) b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + size_t(i) * 4));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(a, b), zero)) == 0xFFFF) continue;  // clear on both rows
     __m128i lo = _mm_unpacklo_epi8(a, zero), hi = _mm_unpackhi_epi8(a, zero);
     if constexpr (mix) {
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + size_t(i) * 4));
       lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, wt), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)), 8);
       hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, wt), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)), 8);
     }
@@ -965,42 +972,92 @@ struct SourceRows {
   return {top, bottom, fy};
 }
 
-// The texels [lo, hi) of source rows a and b outside which both are clear; false: all clear.
-[[gnu::always_inline]] inline bool inkedTexels(const Image::OpaqueRun* ink, int a, int b, int& lo, int& hi) {
-  const Image::OpaqueRun &p = ink[a], &q = ink[b];
-  const bool pe = p.inkBegin >= p.inkEnd, qe = q.inkBegin >= q.inkEnd;
-  if (pe && qe) return false;
-  lo = pe ? q.inkBegin : qe ? p.inkBegin : std::min(p.inkBegin, q.inkBegin);
-  hi = pe ? q.inkEnd : qe ? p.inkEnd : std::max(p.inkEnd, q.inkEnd);
-  return true;
+// The end of the rising (pred true first) part of o[0, n), looked for from a guess: the
+// tables step nearly evenly, so a guess from their ends is a step or two off.
+template <class Pred>
+[[gnu::always_inline]] inline int partitionNear(const uint32_t* o, int n, int64_t guess, Pred pred) {
+  int j = int(std::clamp<int64_t>(guess, 0, n));
+  while (j > 0 && !pred(o[j - 1])) --j;
+  while (j < n && pred(o[j])) ++j;
+  return j;
 }
 
-// The canvas columns [a, b) of a scaled picture whose texels (the left one and its neighbour)
-// touch the texels [lo, hi): the others read clear texels only, which no blend draws.
-void inkedColumns(const Columns& col, int lo, int hi, int& a, int& b) {
-  if (col.order == 0) {
+// The canvas columns [a, b) of a scaled picture whose left texel's byte offset lies in
+// [first, last]; where the left texels run neither way, all of them.
+void columnsReading(const Columns& col, uint32_t first, uint32_t last, int& a, int& b) {
+  const int n = col.xe - col.xs;
+  if (col.order == 0 || n <= 0) {
     a = col.xs, b = col.xe;
     return;
   }
   const uint32_t* o = col.off.data();
-  const uint32_t* end = o + (col.xe - col.xs);
-  const uint32_t first = uint32_t(std::max(lo - 1, 0)) * 4, last = uint32_t(hi - 1) * 4;
-  const uint32_t *s, *e;
+  const int64_t o0 = o[0], span = int64_t(o[n - 1]) - o0;
+  auto guess = [&](uint32_t v) { return span == 0 ? 0 : (int64_t(v) - o0) * (n - 1) / span; };
+  int s, e;
   if (col.order > 0) {
-    s = std::partition_point(o, end, [&](uint32_t v) { return v < first; });
-    e = std::partition_point(s, end, [&](uint32_t v) { return v <= last; });
+    s = partitionNear(o, n, guess(first), [&](uint32_t v) { return v < first; });
+    e = partitionNear(o, n, guess(last) + 1, [&](uint32_t v) { return v <= last; });
   } else {
-    s = std::partition_point(o, end, [&](uint32_t v) { return v > last; });
-    e = std::partition_point(s, end, [&](uint32_t v) { return v >= first; });
+    s = partitionNear(o, n, guess(last), [&](uint32_t v) { return v > last; });
+    e = partitionNear(o, n, guess(first) + 1, [&](uint32_t v) { return v >= first; });
   }
-  a = col.xs + int(s - o);
-  b = col.xs + int(e - o);
+  a = col.xs + s;
+  b = col.xs + std::max(s, e);
+}
+
+// Narrower clear spans are drawn: a split row costs more than the groups it saves.
+constexpr int kMinSkip = 12;
+
+// One filtered source row of the row cache, and what its texels tell of the canvas columns.
+struct RowSlot {
+  static constexpr int kRuns = 4;
+  int row = -1;
+  int runs = 0, a[kRuns], e[kRuns];  // runs of groups of eight columns filtered
+  // The columns that read an inked texel of the row (inkA == inkB: none), and spans of columns
+  // that read only clear texels inside it (from its holes, left to right).
+  int inkA = 0, inkB = 0;
+  int gaps = 0;
+  int ga[Image::kMaxGaps], gb[Image::kMaxGaps];
+};
+
+// The ink last looked up and the columns it gave: most pictures' rows share their ends.
+struct InkMemo {
+  int begin = 0, end = 0, a = 0, b = 0;
+};
+
+// What the columns read of source row `row`: the slot's ink and clear spans.
+void readRow(const Cmd& c, const Columns& col, int row, RowSlot& sl, InkMemo& memo) {
+  sl.inkA = col.xs, sl.inkB = col.xe, sl.gaps = 0;
+  if (!c.ink) return;
+  const Image::OpaqueRun& r = c.ink[row];
+  if (r.inkBegin >= r.inkEnd) {
+    sl.inkA = sl.inkB = 0;
+    return;
+  }
+  if (r.inkBegin != memo.begin || r.inkEnd != memo.end) {
+    // A column reads its left texel and the one after it.
+    memo.begin = r.inkBegin, memo.end = r.inkEnd;
+    columnsReading(col, uint32_t(std::max(r.inkBegin - 1, 0)) * 4, uint32_t(r.inkEnd - 1) * 4, memo.a, memo.b);
+  }
+  sl.inkA = memo.a, sl.inkB = memo.b;
+  if (col.order == 0) return;
+  for (int k = 0; k < r.gapCount; ++k) {
+    const Image::Gap& g = c.gaps[r.gapFirst + k];
+    int a, b;
+    columnsReading(col, uint32_t(g.begin) * 4, uint32_t(g.end - 2) * 4, a, b);
+    if (b - a >= kMinSkip) sl.ga[sl.gaps] = a, sl.gb[sl.gaps++] = b;
+  }
+  if (col.order < 0) {
+    std::reverse(sl.ga, sl.ga + sl.gaps);
+    std::reverse(sl.gb, sl.gb + sl.gaps);
+  }
 }
 
 // The parts of a scaled picture to draw (rectangles of canvas pixels, in any order). Filtered
-// source rows are cached, two at a time, each over a run of groups of eight columns that grows
-// as parts ask for more, so parts of a few rows each (round what covers them) filter most
-// texels they need once.
+// source rows are cached, two at a time, each over a few runs of groups of eight columns that
+// grow as parts ask for more, so parts of a few rows each (round what covers them) filter most
+// texels they need once. Columns that read only clear texels of both source rows (the clear
+// ends of rows, holes inside them) are neither filtered nor blended: no blend draws them.
 void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<const Box> parts) {
   const Image& img = *c.image;
   const size_t stride = size_t(img.width()) * 4;
@@ -1008,36 +1065,44 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
   Scratch& sc = scratch();
   sc.rows.resize(size_t(groups) * 64);
   uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(groups) * 32};
-  // A slot's row is filtered over up to two runs of groups (parts either side of a cover).
-  struct Slot {
-    int row = -1;
-    int a[2] = {0, 0}, e[2] = {0, 0};
-  } slot[2];
+  RowSlot slot[2];
+  InkMemo memo;
   const int lastRow = c.src.y + c.src.height - 1;
-  // Source row `row` filtered over the groups [g0, g1), in a slot other than the one of `keep`.
-  auto filtered = [&](int row, int keep, int g0, int g1) __attribute__((always_inline)) -> const uint8_t* {
-    int i = slot[0].row == row ? 0 : slot[1].row == row ? 1 : -1;
-    if (i < 0) {
-      i = slot[0].row == keep ? 1 : 0;
-      slot[i] = Slot{};
-      slot[i].row = row;
-    }
-    Slot& sl = slot[i];
-    for (int k = 0; k < 2; ++k)
+  // The slot of source row `row`, other than the one of `keep`.
+  auto slotOf = [&](int row, int keep) __attribute__((always_inline)) -> int {
+    if (slot[0].row == row) return 0;
+    if (slot[1].row == row) return 1;
+    const int i = slot[0].row == keep ? 1 : 0;
+    RowSlot& sl = slot[i];
+    sl.row = row;
+    sl.runs = 0;
+    readRow(c, col, row, sl, memo);
+    return i;
+  };
+  // Slot i's row filtered over the groups [g0, g1).
+  auto filtered = [&](int i, int g0, int g1) __attribute__((always_inline)) -> const uint8_t* {
+    RowSlot& sl = slot[i];
+    for (int k = 0; k < sl.runs; ++k)
       if (g0 >= sl.a[k] && g1 <= sl.e[k]) return cache[i];
-    const uint8_t* r = img.data() + size_t(row) * stride;
-    const uint8_t* next = row < lastRow ? r + stride : r;
+    const uint8_t* r = img.data() + size_t(sl.row) * stride;
+    const uint8_t* next = sl.row < lastRow ? r + stride : r;
     auto filter = [&](int a, int e) {
       if (e <= a) return;
       const size_t j = size_t(a) * 8;
       filterRow(r, next, col, a, cache[i] + j * 4, (e - a) * 8);
     };
-    // Grow the run this touches, or start one in an empty place, or replace the farther one.
+    // Grow the run this touches, or start one, or replace the farthest.
     int k = -1;
-    for (int q = 0; q < 2 && k < 0; ++q)
-      if (sl.a[q] < sl.e[q] && g0 <= sl.e[q] && g1 >= sl.a[q]) k = q;
+    for (int q = 0; q < sl.runs && k < 0; ++q)
+      if (g0 <= sl.e[q] && g1 >= sl.a[q]) k = q;
     if (k < 0) {
-      k = sl.a[0] == sl.e[0] ? 0 : sl.a[1] == sl.e[1] ? 1 : (std::abs(sl.a[0] - g0) > std::abs(sl.a[1] - g0) ? 0 : 1);
+      if (sl.runs < RowSlot::kRuns) {
+        k = sl.runs++;
+      } else {
+        k = 0;
+        for (int q = 1; q < RowSlot::kRuns; ++q)
+          if (std::abs(sl.a[q] - g0) > std::abs(sl.a[k] - g0)) k = q;
+      }
       filter(g0, g1);
       sl.a[k] = g0, sl.e[k] = g1;
     } else {
@@ -1051,34 +1116,46 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
     constexpr Op op = decltype(opc)::value;
     auto rows = [&](auto tinted) {
       constexpr bool tint = decltype(tinted)::value;
-      int inkLo = 0, inkHi = 0, inkA = col.xs, inkB = col.xe;  // the texels last asked for
       for (const Box& box : parts) {
         const int bx0 = std::max(box.x0, col.xs), bx1 = std::min(box.x1, col.xe);
         if (bx1 <= bx0) continue;
         for (int y = box.y0; y < box.y1; ++y) {
           const SourceRows sr = sourceRows(c, y);
           if (sr.top < 0) continue;
-          int x0 = bx0, x1 = bx1;
-          if (c.ink) {
-            int lo, hi;
-            if (!inkedTexels(c.ink, sr.top, sr.bottom, lo, hi)) continue;
-            if (lo != inkLo || hi != inkHi) {
-              inkLo = lo, inkHi = hi;
-              inkedColumns(col, lo, hi, inkA, inkB);
+          const int it = slotOf(sr.top, sr.bottom), ib = sr.bottom == sr.top ? it : slotOf(sr.bottom, sr.top);
+          const RowSlot &st = slot[it], &sb = slot[ib];
+          // Columns that read ink on either row; clear spans both rows share.
+          const bool te = st.inkA >= st.inkB, be = sb.inkA >= sb.inkB;
+          if (te && be) continue;
+          const int x0 = std::max(bx0, te ? sb.inkA : be ? st.inkA : std::min(st.inkA, sb.inkA));
+          const int x1 = std::min(bx1, te ? sb.inkB : be ? st.inkB : std::max(st.inkB, sb.inkB));
+          auto piece = [&](int p0, int p1) __attribute__((always_inline)) {
+            if (p1 <= p0) return;
+            const int j0 = p0 - col.xs, g0 = j0 / 8, g1 = (p1 - col.xs + 7) / 8;
+            const uint8_t* top = filtered(it, g0, g1) + size_t(j0) * 4;
+            uint8_t* d = t.at(p0, y);
+            if (ib == it) {
+              blendRow<op, tint, false>(top, nullptr, 0, c.k, d, p1 - p0);
+            } else {
+              const uint8_t* bottom = filtered(ib, g0, g1) + size_t(j0) * 4;
+              blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, p1 - p0);
             }
-            x0 = std::max(x0, inkA);
-            x1 = std::min(x1, inkB);
-            if (x1 <= x0) continue;
+          };
+          // Beside a clear row the other's holes alone are clear on both.
+          const RowSlot &u = te ? sb : st, &v = te || be ? u : sb;
+          int at = x0;
+          if (u.gaps && v.gaps) {
+            for (int p = 0, q = 0; p < u.gaps && q < v.gaps && at < x1;) {
+              const int a = std::max({u.ga[p], v.ga[q], at}), b = std::min({u.gb[p], v.gb[q], x1});
+              if (b - a >= kMinSkip) {
+                piece(at, a);
+                at = b;
+              }
+              if (u.gb[p] < v.gb[q]) ++p;
+              else ++q;
+            }
           }
-          const int j0 = x0 - col.xs, g0 = j0 / 8, g1 = (x1 - col.xs + 7) / 8;
-          const uint8_t* top = filtered(sr.top, sr.bottom, g0, g1) + size_t(j0) * 4;
-          uint8_t* d = t.at(x0, y);
-          if (sr.bottom == sr.top) {
-            blendRow<op, tint, false>(top, nullptr, 0, c.k, d, x1 - x0);
-          } else {
-            const uint8_t* bottom = filtered(sr.bottom, sr.top, g0, g1) + size_t(j0) * 4;
-            blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, x1 - x0);
-          }
+          piece(at, x1);
         }
       }
     };
@@ -1096,14 +1173,25 @@ void drawPicture(const Cmd& c, const Columns* tables, const Target& t, const Box
       auto rows = [&](auto tinted) {
         for (int y = clip.y0; y < clip.y1; ++y) {
           int x0 = clip.x0, x1 = clip.x1;
-          if (c.ink) {  // the clear ends of the row left out
+          const uint8_t* s = img.data() + size_t(y - c.dy) * stride;
+          auto piece = [&](int p0, int p1) {
+            if (p1 > p0)
+              blendRow<op, decltype(tinted)::value, false>(s + size_t(p0 - c.dx) * 4, nullptr, 0, c.k, t.at(p0, y),
+                                                           p1 - p0);
+          };
+          if (c.ink) {  // the clear ends of the row and its holes left out
             const Image::OpaqueRun& r = c.ink[y - c.dy];
             x0 = std::max(x0, r.inkBegin + c.dx);
             x1 = std::min(x1, r.inkEnd + c.dx);
-            if (x1 <= x0) continue;
+            for (int k = 0; k < r.gapCount && x0 < x1; ++k) {
+              const Image::Gap& g = c.gaps[r.gapFirst + k];
+              const int a = std::max(x0, g.begin + c.dx), b = std::min(x1, g.end + c.dx);
+              if (b - a < kMinSkip) continue;
+              piece(x0, a);
+              x0 = b;
+            }
           }
-          const uint8_t* s = img.data() + size_t(y - c.dy) * stride + size_t(x0 - c.dx) * 4;
-          blendRow<op, decltype(tinted)::value, false>(s, nullptr, 0, c.k, t.at(x0, y), x1 - x0);
+          piece(x0, x1);
         }
       };
       if (c.tintKind == TintKind::None) rows(std::false_type{});
@@ -1724,7 +1812,7 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
   const bool hides = c.op == Op::Normal && c.k[3] == 256;
   if (c.sampling != Sampling::Bilinear && c.box.area() >= kHidingArea && (hides || skipHidden_)) {
     rec_->opaque.push_back(image.opaqueRuns());
-    if (skipHidden_) c.ink = rec_->opaque.back()->data();
+    if (skipHidden_) c.ink = rec_->opaque.back()->data(), c.gaps = rec_->opaque.back()->gaps.data();
     if (hides) c.opaque = rec_->opaque.back()->data();
   }
   rec_->add(c);

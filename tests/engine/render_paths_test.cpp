@@ -74,6 +74,22 @@ ImagePtr wedgePicture(int w, int h, uint32_t seed) {
   return img;
 }
 
+// Opaque textured rows with holes of many lengths inside them (more a row than are kept, some
+// too short to keep), their places moving down the picture, and one clear row.
+ImagePtr holedPicture(int w, int h, uint32_t seed) {
+  auto img = texturedPicture(w, h, seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = img->row(y) + x * 4;
+      const int len = 4 + y * 7 % 37, period = len + 9 + y % 5;
+      const bool clear = y == h / 3 || (x > 2 && x < w - 3 && (x + y * 3) % period < len);
+      if (clear) std::memset(p, 0, 4);
+      else p[3] = 255;
+    }
+  img->markChanged();
+  return img;
+}
+
 struct Diff {
   int max = 0;
   long pixels = 0;  // pixels with any channel off
@@ -362,6 +378,19 @@ TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
   auto tintedWedge = Sprite::create(wedge);
   tintedWedge->setPosition(110.3f, 190.1f).setScale(0.7f).setFlipY(true).setOpacity(200).setColor({90, 255, 160});
   for (auto& w : {copiedWedge, floorWedge, flippedWedge, tintedWedge}) under->addChild(w);
+  // Rows with holes inside them, which are not drawn either: copied, at the floor scale
+  // flipped, enlarged and added, shrunk, turned upside down and tinted.
+  auto holed = holedPicture(130, 70, 15);
+  auto copiedHoles = Sprite::create(holed);
+  copiedHoles->setPosition(90, 200);
+  auto floorHoles = Sprite::create(holed);
+  floorHoles->setPosition(170.6f, 40.3f).setScale(768.0f / 744).setFlipX(true);
+  auto addedHoles = Sprite::create(holed);
+  addedHoles->setPosition(240.2f, 130.9f).setScaleX(1.45f).setScaleY(1.2f);
+  addedHoles->setBlendMode(BlendMode::Additive);
+  auto tintedHoles = Sprite::create(holed);
+  tintedHoles->setPosition(70.4f, 120.2f).setScale(0.8f).setFlipY(true).setOpacity(220).setColor({255, 140, 90});
+  for (auto& h : {copiedHoles, floorHoles, addedHoles, tintedHoles}) under->addChild(h);
 
   struct Case {
     const char* what;
@@ -401,8 +430,12 @@ TEST_F(RenderPathsTest, LeavingHiddenPixelsOutGivesTheSameFrame) {
     auto second = Sprite::create(framePicture(70, 60, 25));
     second->setPosition(250, 70).setScale(1.1f);
     root->addChild(second);
-    for (int threads : {1, 0}) {
-      EXPECT_GT(skippingMatchesWhole(threads).hidden, 0);  // at the least the clear under the ground
+    for (bool avx2 : kernels()) {
+      Kernel kernel(avx2);
+      SCOPED_TRACE(avx2 ? "AVX2" : "SSE2");
+      for (int threads : {1, 0}) {
+        EXPECT_GT(skippingMatchesWhole(threads).hidden, 0);  // at the least the clear under the ground
+      }
     }
     root->removeChild(cover);
     root->removeChild(second);
@@ -582,6 +615,49 @@ TEST(ImageOpaqueRuns, TheLongestOpaqueRunAndTheInkedColumnsOfEachRowFollowThePix
   EXPECT_EQ((*runs)[2].end, 8);
   img->setPixel(12, 2, {0, 0, 0, 0});
   EXPECT_EQ((*img->opaqueRuns())[2].inkEnd, 12);
+}
+
+TEST(ImageOpaqueRuns, TheLongestHolesInsideEachRowAreKept) {
+  // 100 wide. '#' opaque, '.' clear, '*' clear alpha with a colour byte (not clear); every row
+  // padded with '#' to the width. Clear row ends are no holes; holes shorter than kMinGap are
+  // not kept, and of more than kMaxGaps the longest, in column order.
+  ASSERT_EQ(Image::kMinGap, 16);
+  ASSERT_EQ(Image::kMaxGaps, 4);
+  auto rep = [](char c, int n) { return std::string(size_t(n), c); };
+  struct Row {
+    std::string alpha;
+    std::vector<std::pair<int, int>> gaps;
+  };
+  const Row rows[] = {
+      {rep('#', 4) + rep('.', 20) + rep('#', 4) + rep('.', 10), {{4, 24}}},
+      {rep('.', 20), {}},
+      {rep('#', 80) + rep('.', 20), {}},
+      {"#" + rep('.', 16) + "#" + rep('.', 17) + "#" + rep('.', 18) + "#" + rep('.', 19) + "#" + rep('.', 20),
+       {{18, 35}, {36, 54}, {55, 74}, {75, 95}}},
+      {"#" + rep('.', 10) + "*" + rep('.', 20), {{12, 32}}},
+      {rep('.', 100), {}},
+      {"#" + rep('.', 15) + "#" + rep('.', 16), {{17, 33}}},
+      {"##" + rep('.', 30) + "#" + rep('.', 40) + "#" + rep('.', 25) + "#", {{2, 32}, {33, 73}, {74, 99}}},
+  };
+  auto img = Image::create(100, int(std::size(rows)));
+  for (int y = 0; y < img->height(); ++y) {
+    const std::string a = rows[y].alpha + rep('#', 100 - int(rows[y].alpha.size()));
+    for (int x = 0; x < 100; ++x) {
+      img->row(y)[x * 4 + 3] = a[size_t(x)] == '#' ? 255 : 0;
+      img->row(y)[x * 4 + 1] = a[size_t(x)] == '*' ? 7 : 0;
+    }
+  }
+  img->markChanged();
+  auto runs = img->opaqueRuns();
+  for (int y = 0; y < img->height(); ++y) {
+    const Image::OpaqueRun& r = (*runs)[size_t(y)];
+    std::vector<std::pair<int, int>> got;
+    for (int k = 0; k < r.gapCount; ++k) {
+      const Image::Gap& g = runs->gaps[size_t(r.gapFirst + k)];
+      got.emplace_back(g.begin, g.end);
+    }
+    EXPECT_EQ(got, rows[y].gaps) << "row " << y;
+  }
 }
 
 }  // namespace
