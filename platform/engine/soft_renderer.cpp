@@ -163,6 +163,7 @@ struct Cmd {
   // not drawn.
   const Image::OpaqueRun* ink = nullptr;
   const Image::Gap* gaps = nullptr;  // and the clear runs inside them
+  int inkRows = -1;                   // those rows' place in the recording (to hold them)
   // Set when the recording is rasterized: the canvas columns the picture's column positions
   // are worked out from (the same whatever the band or the part drawn), and its column table.
   int ax0 = 0, ax1 = 0, table = -1;
@@ -506,6 +507,30 @@ struct Columns {
     int srcX = 0, srcWidth = -1, ax0 = 0, ax1 = 0, width = 0;
     bool operator==(const Key&) const = default;
   } key;
+  uint64_t made = 0;  // bumped whenever the columns are made again
+
+  // Per canvas row [ry0, ry0 + rows.size()) of the picture: its source rows and vertical
+  // weight, the columns that read ink on either of them (x0 >= x1: none, or outside the
+  // picture) and the spans skip[span0, span0 + spans) that read only clear texels of both.
+  struct Row {
+    int top, bottom;
+    uint32_t fy;
+    int x0, x1;
+    int span0, spans;
+  };
+  std::vector<Row> rows;
+  std::vector<std::pair<int, int>> skip;
+  int ry0 = 0;
+  // What the rows were made from: they stay while it does (the pictures of a screen scrolled
+  // sideways keep their rows).
+  struct RowKey {
+    double id = 0, ity = 0;
+    int srcY = 0, srcHeight = -1, y0 = 0, y1 = 0;
+    const void* ink = nullptr;
+    uint64_t made = 0;
+    bool operator==(const RowKey&) const = default;
+  } rowKey;
+  Image::OpaqueRuns inkHeld;  // so that no other picture's rows take their place while kept
 };
 constexpr uint32_t kFar = ~0u;
 
@@ -888,6 +913,7 @@ void buildColumns(const Cmd& c, Columns& col) {
   const Columns::Key key{c.ia, c.itx, c.src.x, c.src.width, c.ax0, c.ax1, c.image->width()};
   if (col.key == key) return;
   col.key = key;
+  ++col.made;
   const Rows rs(c, Box{c.ax0, 0, c.ax1, 1});
   const double u0s = c.src.x, u1s = c.src.x + c.src.width;
   const double ur = c.itx;
@@ -982,39 +1008,46 @@ template <class Pred>
   return j;
 }
 
-// The canvas columns [a, b) of a scaled picture whose left texel's byte offset lies in
-// [first, last]; where the left texels run neither way, all of them.
-void columnsReading(const Columns& col, uint32_t first, uint32_t last, int& a, int& b) {
-  const int n = col.xe - col.xs;
-  if (col.order == 0 || n <= 0) {
-    a = col.xs, b = col.xe;
+// The entries [s, e) of o[0, n), running one way (rising or not), that lie in [first, last].
+[[gnu::always_inline]] inline void offsetsIn(const uint32_t* o, int n, bool rising, uint32_t first, uint32_t last,
+                                             int& s, int& e) {
+  if (n <= 0) {
+    s = e = 0;
     return;
   }
-  const uint32_t* o = col.off.data();
   const int64_t o0 = o[0], span = int64_t(o[n - 1]) - o0;
   auto guess = [&](uint32_t v) { return span == 0 ? 0 : (int64_t(v) - o0) * (n - 1) / span; };
-  int s, e;
-  if (col.order > 0) {
+  if (rising) {
     s = partitionNear(o, n, guess(first), [&](uint32_t v) { return v < first; });
     e = partitionNear(o, n, guess(last) + 1, [&](uint32_t v) { return v <= last; });
   } else {
     s = partitionNear(o, n, guess(last), [&](uint32_t v) { return v > last; });
     e = partitionNear(o, n, guess(first) + 1, [&](uint32_t v) { return v >= first; });
   }
+  e = std::max(s, e);
+}
+
+// The canvas columns [a, b) of a scaled picture whose left texel's byte offset lies in
+// [first, last]; where the left texels run neither way, all of them.
+void columnsReading(const Columns& col, uint32_t first, uint32_t last, int& a, int& b) {
+  if (col.order == 0) {
+    a = col.xs, b = col.xe;
+    return;
+  }
+  int s, e;
+  offsetsIn(col.off.data(), col.xe - col.xs, col.order > 0, first, last, s, e);
   a = col.xs + s;
-  b = col.xs + std::max(s, e);
+  b = col.xs + e;
 }
 
 // Narrower clear spans are drawn: a split row costs more than the groups it saves.
 constexpr int kMinSkip = 12;
 
-// One filtered source row of the row cache, and what its texels tell of the canvas columns.
-struct RowSlot {
-  static constexpr int kRuns = 4;
+// What the columns read of one source row: the columns that read an inked texel of it
+// (inkA == inkB: none), and spans of columns that read only clear texels inside it (from its
+// holes, left to right).
+struct RowRead {
   int row = -1;
-  int runs = 0, a[kRuns], e[kRuns];  // runs of groups of eight columns filtered
-  // The columns that read an inked texel of the row (inkA == inkB: none), and spans of columns
-  // that read only clear texels inside it (from its holes, left to right).
   int inkA = 0, inkB = 0;
   int gaps = 0;
   int ga[Image::kMaxGaps], gb[Image::kMaxGaps];
@@ -1025,8 +1058,8 @@ struct InkMemo {
   int begin = 0, end = 0, a = 0, b = 0;
 };
 
-// What the columns read of source row `row`: the slot's ink and clear spans.
-void readRow(const Cmd& c, const Columns& col, int row, RowSlot& sl, InkMemo& memo) {
+void readRow(const Cmd& c, const Columns& col, int row, RowRead& sl, InkMemo& memo) {
+  sl.row = row;
   sl.inkA = col.xs, sl.inkB = col.xe, sl.gaps = 0;
   if (!c.ink) return;
   const Image::OpaqueRun& r = c.ink[row];
@@ -1053,6 +1086,45 @@ void readRow(const Cmd& c, const Columns& col, int row, RowSlot& sl, InkMemo& me
   }
 }
 
+// The rows of a scaled picture over canvas rows [y0, y1), kept while what they come from stays.
+void buildRows(const Cmd& c, Columns& col, const Image::OpaqueRuns& held, int y0, int y1) {
+  const Columns::RowKey key{c.id, c.ity, c.src.y, c.src.height, y0, y1, c.ink, col.made};
+  if (col.rowKey == key) return;
+  col.rowKey = key;
+  col.inkHeld = held;
+  col.ry0 = y0;
+  col.rows.resize(size_t(std::max(0, y1 - y0)));
+  col.skip.clear();
+  RowRead read[2];
+  InkMemo memo;
+  auto readOf = [&](int row, int keep) -> const RowRead& {
+    if (read[0].row == row) return read[0];
+    if (read[1].row == row) return read[1];
+    RowRead& r = read[read[0].row == keep ? 1 : 0];
+    readRow(c, col, row, r, memo);
+    return r;
+  };
+  for (int y = y0; y < y1; ++y) {
+    Columns::Row& out = col.rows[size_t(y - y0)];
+    const SourceRows sr = sourceRows(c, y);
+    out = {sr.top, sr.bottom, sr.fy, 0, 0, int(col.skip.size()), 0};
+    if (sr.top < 0) continue;
+    const RowRead &st = readOf(sr.top, sr.bottom), &sb = sr.bottom == sr.top ? st : readOf(sr.bottom, sr.top);
+    const bool te = st.inkA >= st.inkB, be = sb.inkA >= sb.inkB;
+    if (te && be) continue;
+    out.x0 = te ? sb.inkA : be ? st.inkA : std::min(st.inkA, sb.inkA);
+    out.x1 = te ? sb.inkB : be ? st.inkB : std::max(st.inkB, sb.inkB);
+    // Beside a clear row the other's holes alone are clear on both.
+    const RowRead &u = te ? sb : st, &v = te || be ? u : sb;
+    for (int p = 0, q = 0; p < u.gaps && q < v.gaps;) {
+      const int a = std::max({u.ga[p], v.ga[q], out.x0}), b = std::min({u.gb[p], v.gb[q], out.x1});
+      if (b - a >= kMinSkip) col.skip.emplace_back(a, b), ++out.spans;
+      if (u.gb[p] < v.gb[q]) ++p;
+      else ++q;
+    }
+  }
+}
+
 // The parts of a scaled picture to draw (rectangles of canvas pixels, in any order). Filtered
 // source rows are cached, two at a time, each over a few runs of groups of eight columns that
 // grow as parts ask for more, so parts of a few rows each (round what covers them) filter most
@@ -1065,23 +1137,25 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
   Scratch& sc = scratch();
   sc.rows.resize(size_t(groups) * 64);
   uint8_t* cache[2] = {sc.rows.data(), sc.rows.data() + size_t(groups) * 32};
-  RowSlot slot[2];
-  InkMemo memo;
+  // A slot's source row filtered over a few runs of groups of eight columns.
+  constexpr int kRuns = 4;
+  struct Slot {
+    int row = -1;
+    int runs = 0, a[kRuns], e[kRuns];
+  } slot[2];
   const int lastRow = c.src.y + c.src.height - 1;
   // The slot of source row `row`, other than the one of `keep`.
   auto slotOf = [&](int row, int keep) __attribute__((always_inline)) -> int {
     if (slot[0].row == row) return 0;
     if (slot[1].row == row) return 1;
     const int i = slot[0].row == keep ? 1 : 0;
-    RowSlot& sl = slot[i];
-    sl.row = row;
-    sl.runs = 0;
-    readRow(c, col, row, sl, memo);
+    slot[i].row = row;
+    slot[i].runs = 0;
     return i;
   };
   // Slot i's row filtered over the groups [g0, g1).
   auto filtered = [&](int i, int g0, int g1) __attribute__((always_inline)) -> const uint8_t* {
-    RowSlot& sl = slot[i];
+    Slot& sl = slot[i];
     for (int k = 0; k < sl.runs; ++k)
       if (g0 >= sl.a[k] && g1 <= sl.e[k]) return cache[i];
     const uint8_t* r = img.data() + size_t(sl.row) * stride;
@@ -1096,11 +1170,11 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
     for (int q = 0; q < sl.runs && k < 0; ++q)
       if (g0 <= sl.e[q] && g1 >= sl.a[q]) k = q;
     if (k < 0) {
-      if (sl.runs < RowSlot::kRuns) {
+      if (sl.runs < kRuns) {
         k = sl.runs++;
       } else {
         k = 0;
-        for (int q = 1; q < RowSlot::kRuns; ++q)
+        for (int q = 1; q < kRuns; ++q)
           if (std::abs(sl.a[q] - g0) > std::abs(sl.a[k] - g0)) k = q;
       }
       filter(g0, g1);
@@ -1119,41 +1193,29 @@ void drawScaled(const Cmd& c, const Columns& col, const Target& t, std::span<con
       for (const Box& box : parts) {
         const int bx0 = std::max(box.x0, col.xs), bx1 = std::min(box.x1, col.xe);
         if (bx1 <= bx0) continue;
-        for (int y = box.y0; y < box.y1; ++y) {
-          const SourceRows sr = sourceRows(c, y);
-          if (sr.top < 0) continue;
-          const int it = slotOf(sr.top, sr.bottom), ib = sr.bottom == sr.top ? it : slotOf(sr.bottom, sr.top);
-          const RowSlot &st = slot[it], &sb = slot[ib];
-          // Columns that read ink on either row; clear spans both rows share.
-          const bool te = st.inkA >= st.inkB, be = sb.inkA >= sb.inkB;
-          if (te && be) continue;
-          const int x0 = std::max(bx0, te ? sb.inkA : be ? st.inkA : std::min(st.inkA, sb.inkA));
-          const int x1 = std::min(bx1, te ? sb.inkB : be ? st.inkB : std::max(st.inkB, sb.inkB));
+        const Columns::Row* row = col.rows.data() + (box.y0 - col.ry0);
+        for (int y = box.y0; y < box.y1; ++y, ++row) {
+          const int x0 = std::max(bx0, row->x0), x1 = std::min(bx1, row->x1);
+          if (x1 <= x0) continue;
+          const int it = slotOf(row->top, row->bottom), ib = row->bottom == row->top ? it : slotOf(row->bottom, row->top);
           auto piece = [&](int p0, int p1) __attribute__((always_inline)) {
             if (p1 <= p0) return;
             const int j0 = p0 - col.xs, g0 = j0 / 8, g1 = (p1 - col.xs + 7) / 8;
             const uint8_t* top = filtered(it, g0, g1) + size_t(j0) * 4;
-            uint8_t* d = t.at(p0, y);
             if (ib == it) {
-              blendRow<op, tint, false>(top, nullptr, 0, c.k, d, p1 - p0);
+              blendRow<op, tint, false>(top, nullptr, 0, c.k, t.at(p0, y), p1 - p0);
             } else {
               const uint8_t* bottom = filtered(ib, g0, g1) + size_t(j0) * 4;
-              blendRow<op, tint, true>(top, bottom, sr.fy, c.k, d, p1 - p0);
+              blendRow<op, tint, true>(top, bottom, row->fy, c.k, t.at(p0, y), p1 - p0);
             }
           };
-          // Beside a clear row the other's holes alone are clear on both.
-          const RowSlot &u = te ? sb : st, &v = te || be ? u : sb;
           int at = x0;
-          if (u.gaps && v.gaps) {
-            for (int p = 0, q = 0; p < u.gaps && q < v.gaps && at < x1;) {
-              const int a = std::max({u.ga[p], v.ga[q], at}), b = std::min({u.gb[p], v.gb[q], x1});
-              if (b - a >= kMinSkip) {
-                piece(at, a);
-                at = b;
-              }
-              if (u.gb[p] < v.gb[q]) ++p;
-              else ++q;
-            }
+          const std::pair<int, int>* sp = col.skip.data() + row->span0;
+          for (int k = 0; k < row->spans && at < x1; ++k) {
+            const int a = std::max(sp[k].first, at), b = std::min(sp[k].second, x1);
+            if (b <= a) continue;
+            piece(at, a);
+            at = b;
           }
           piece(at, x1);
         }
@@ -1237,14 +1299,15 @@ void drawPicture(const Cmd& c, const Columns* tables, const Target& t, const Box
 
 // The texels [lo, hi) of a hiding picture (Cmd::opaque set) that canvas row y reads fully
 // opaque: for a scaled picture, on every source row the row reads.
-bool opaqueTexels(const Cmd& c, int y, int& lo, int& hi) {
+bool opaqueTexels(const Cmd& c, const Columns* tables, int y, int& lo, int& hi) {
   int top, bottom;
   if (c.sampling == Sampling::Copy) {
     top = bottom = y - c.dy;
   } else {
-    const SourceRows sr = sourceRows(c, y);
-    if (sr.top < 0) return false;
-    top = sr.top, bottom = sr.bottom;
+    const Columns& col = tables[c.table];
+    const Columns::Row& r = col.rows[size_t(y - col.ry0)];
+    if (r.top < 0) return false;
+    top = r.top, bottom = r.bottom;
   }
   lo = std::max(std::max(c.opaque[top].begin, c.opaque[bottom].begin), c.src.x);
   hi = std::min(std::min(c.opaque[top].end, c.opaque[bottom].end), c.src.x + c.src.width);
@@ -1264,18 +1327,10 @@ bool opaqueColumns(const Cmd& c, const Columns* tables, int lo, int hi, int& a, 
   if (hi - lo < 2) return false;
   const Columns& col = tables[c.table];
   const uint32_t first = uint32_t(lo) * 4, last = uint32_t(hi - 2) * 4;
-  const uint32_t* o0 = col.off.data() + (col.is - col.xs);
-  const uint32_t* o1 = col.off.data() + (col.ie - col.xs);
-  const uint32_t *s, *e;
-  if (c.ia > 0) {
-    s = std::partition_point(o0, o1, [&](uint32_t o) { return o < first; });
-    e = std::partition_point(s, o1, [&](uint32_t o) { return o <= last; });
-  } else {
-    s = std::partition_point(o0, o1, [&](uint32_t o) { return o > last; });
-    e = std::partition_point(s, o1, [&](uint32_t o) { return o >= first; });
-  }
-  a = col.xs + int(s - col.off.data());
-  b = col.xs + int(e - col.off.data());
+  int s, e;
+  offsetsIn(col.off.data() + (col.is - col.xs), col.ie - col.is, c.ia > 0, first, last, s, e);
+  a = col.is + s;
+  b = col.is + e;
   return a < b;
 }
 
@@ -1546,7 +1601,7 @@ struct SoftRenderer::Recording {
             continue;
           }
           int lo, hi;
-          if (!opaqueTexels(c, y, lo, hi)) continue;
+          if (!opaqueTexels(c, tables.data(), y, lo, hi)) continue;
           if (lo != lastLo || hi != lastHi) {
             lastLo = lo, lastHi = hi;
             if (!opaqueColumns(c, tables.data(), lo, hi, a, e)) a = e = 0;
@@ -1616,7 +1671,10 @@ struct SoftRenderer::Recording {
       if (c.kind == Kind::Picture && c.sampling == Sampling::Scaled) {
         c.table = tableCount++;
         if (tables.size() < size_t(tableCount)) tables.resize(size_t(tableCount));
-        buildColumns(c, tables[size_t(c.table)]);
+        Columns& col = tables[size_t(c.table)];
+        buildColumns(c, col);
+        static const Image::OpaqueRuns none;
+        buildRows(c, col, c.inkRows >= 0 ? opaque[size_t(c.inkRows)] : none, c.box.y0, c.box.y1);
       }
       if (c.kind != Kind::Layer) continue;
       c.slot = layerCount++;
@@ -1812,7 +1870,11 @@ void SoftRenderer::canvasImage(const Image& image, const PixelRect& src, const A
   const bool hides = c.op == Op::Normal && c.k[3] == 256;
   if (c.sampling != Sampling::Bilinear && c.box.area() >= kHidingArea && (hides || skipHidden_)) {
     rec_->opaque.push_back(image.opaqueRuns());
-    if (skipHidden_) c.ink = rec_->opaque.back()->data(), c.gaps = rec_->opaque.back()->gaps.data();
+    if (skipHidden_) {
+      c.ink = rec_->opaque.back()->data();
+      c.gaps = rec_->opaque.back()->gaps.data();
+      c.inkRows = int(rec_->opaque.size()) - 1;
+    }
     if (hides) c.opaque = rec_->opaque.back()->data();
   }
   rec_->add(c);

@@ -572,6 +572,37 @@ TEST_F(RenderPathsTest, AHidingPictureChangedBetweenFramesHidesOnlyWhatItCoversN
   EXPECT_LT(second.hidden, first.hidden);
 }
 
+TEST_F(RenderPathsTest, RowsKeptFromFrameToFrameFollowAChangedPicture) {
+  // One renderer keeps a scaled picture's rows while it stays in place: a change of its
+  // pixels, or another picture of the same size in its place, must be drawn as it is now.
+  auto pic = holedPicture(130, 70, 41);
+  auto s = Sprite::create(pic);
+  s->setPosition(160.4f, 120.3f).setScale(768.0f / 744).setFlipX(true);
+  root->addChild(s);
+  auto img = Image::create(320, 240);
+  SoftRenderer kept(img);
+  kept.setThreads(1);
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    kept.renderFrame(root.get());
+    auto whole = frame([](SoftRenderer& r) { r.setSkipHidden(false); });
+    Diff d = compare(*img, *whole);
+    EXPECT_EQ(d.max, 0) << d.pixels << " pixels differ";
+  };
+  check("first frame");
+  // The holes filled and others cut across them.
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 130; ++x) {
+      uint8_t* p = pic->row(y) + x * 4;
+      if (x % 40 < 25 && y % 9 != 4) std::memset(p, 0, 4);
+      else p[3] = 255, p[0] = p[1] = p[2] = uint8_t(x * 2);
+    }
+  pic->markChanged();
+  check("holes moved");
+  s->setImage(holedPicture(130, 70, 42));
+  check("another picture in its place");
+}
+
 TEST(ImageOpaqueRuns, TheLongestOpaqueRunAndTheInkedColumnsOfEachRowFollowThePixels) {
   // 13 wide: groups of four and a tail. Each row: its alpha pattern ('#' 255, '+' 254, '.' 0)
   // and the run expected.
