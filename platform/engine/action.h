@@ -49,8 +49,12 @@ class Action {
   virtual void seek(double) {}
 
  protected:
+  // Which of the common bases an action is, so that lists holding one call it directly.
+  enum class Base : uint8_t { Other, Tween, Sequence };
+  static Base baseOf(const Action& a) { return a.base_; }
   Node* target_ = nullptr;
   bool done_ = false;
+  Base base_ = Base::Other;
 
  private:
   friend class ActionManager;

@@ -50,7 +50,9 @@ Vec2 cubic(Vec2 p0, Vec2 c1, Vec2 c2, Vec2 p3, double t) {
 // ---------------------------------------------------------------------------------------------
 // Base kinds
 
-Tween::Tween(double seconds) : seconds_(std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0) {}
+Tween::Tween(double seconds) : seconds_(std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0) {
+  base_ = Base::Tween;
+}
 
 void Tween::start(Node* target) {
   Action::start(target);
@@ -310,8 +312,7 @@ double exactDuration(const Action& a) {
 }  // namespace
 
 Sequence::Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {
-  tweens_.reserve(steps_.size());
-  for (auto& s : steps_) tweens_.push_back(dynamic_cast<Tween*>(s.get()));
+  base_ = Base::Sequence;
 }
 
 void Sequence::start(Node* target) {
@@ -333,8 +334,8 @@ double Sequence::advance(double dt) {
       currentStarted_ = true;
       s->start(target_);
     }
-    Tween* tween = tweens_[index_];
-    left = tween ? tween->advance(left) : s->advance(left);
+    // Most steps are timed ones, whose advance is Tween's own.
+    left = baseOf(*s) == Base::Tween ? static_cast<Tween*>(s)->advance(left) : s->advance(left);
     if (!target_ || !s->isDone()) return 0;
     ++index_;
     currentStarted_ = false;
@@ -498,7 +499,9 @@ void Spawn::seek(double t) {
 }
 
 Repeat::Repeat(ActionPtr inner, int times)
-    : inner_(std::move(inner)), line_(dynamic_cast<Sequence*>(inner_.get())), times_(std::max(0, times)) {}
+    : inner_(std::move(inner)),
+      line_(inner_ && baseOf(*inner_) == Base::Sequence ? static_cast<Sequence*>(inner_.get()) : nullptr),
+      times_(std::max(0, times)) {}
 
 void Repeat::start(Node* target) {
   Action::start(target);
@@ -545,7 +548,8 @@ ActionPtr Repeat::reverse() const {
 }
 
 RepeatForever::RepeatForever(ActionPtr inner)
-    : inner_(std::move(inner)), line_(dynamic_cast<Sequence*>(inner_.get())) {}
+    : inner_(std::move(inner)),
+      line_(inner_ && baseOf(*inner_) == Base::Sequence ? static_cast<Sequence*>(inner_.get()) : nullptr) {}
 
 void RepeatForever::start(Node* target) {
   Action::start(target);
@@ -587,7 +591,7 @@ ActionPtr RepeatForever::reverse() const {
 EaseAction::EaseAction(ActionPtr inner, Ease ease, double rate, bool mirrored)
     : Tween(inner && inner->seekable() ? exactDuration(*inner) : 0),
       inner_(inner && inner->seekable() ? std::move(inner) : nullptr),
-      tween_(dynamic_cast<Tween*>(inner_.get())),
+      tween_(inner_ && baseOf(*inner_) == Base::Tween ? static_cast<Tween*>(inner_.get()) : nullptr),
       ease_(ease),
       rate_(rate),
       mirrored_(mirrored) {}

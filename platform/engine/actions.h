@@ -395,7 +395,6 @@ class Sequence final : public Action {
 
  private:
   std::vector<ActionPtr> steps_;
-  std::vector<Tween*> tweens_;  // each step that is a Tween, else null: advanced without a lookup
   size_t index_ = 0;
   bool currentStarted_ = false;
   // Seeking: steps started so far, and the one last sought.

@@ -60,17 +60,8 @@ Node::~Node() {
   detail::buryChildren(this, children_);
 }
 
-Node& Node::setPosition(Vec2 p) { position_ = p; return *this; }
 Node& Node::setAnchorPoint(Vec2 a) { anchor_ = a; return *this; }
 Node& Node::setContentSize(Size s) { size_ = s; return *this; }
-Node& Node::setScale(float s) { scaleX_ = scaleY_ = s; return *this; }
-Node& Node::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; return *this; }
-Node& Node::setScaleX(float s) { scaleX_ = s; return *this; }
-Node& Node::setScaleY(float s) { scaleY_ = s; return *this; }
-Node& Node::setRotation(float deg) { rotation_ = deg; return *this; }
-Node& Node::setSkewX(float deg) { skewX_ = deg; return *this; }
-Node& Node::setSkewY(float deg) { skewY_ = deg; return *this; }
-Node& Node::setOpacity(int o) { opacity_ = std::clamp(o, 0, 255); return *this; }
 
 Node& Node::addChild(const Ptr& child, int z) { return addChild(child, z, child ? child->tag_ : -1); }
 

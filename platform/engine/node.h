@@ -34,7 +34,8 @@ class Node : public std::enable_shared_from_this<Node> {
   Node& operator=(const Node&) = delete;
 
   // Transform. Rotation is in degrees, clockwise; skew in degrees.
-  Node& setPosition(Vec2 p);
+  // The plain setters are inline: action steps call them for every node they move, each step.
+  Node& setPosition(Vec2 p) { position_ = p; return *this; }
   Node& setPosition(float x, float y) { return setPosition({x, y}); }
   Vec2 position() const { return position_; }
   Node& setAnchorPoint(Vec2 a);
@@ -42,17 +43,17 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
   Node& setContentSize(Size s);
   Size contentSize() const { return size_; }
-  Node& setScale(float s);
-  Node& setScale(float sx, float sy);
-  Node& setScaleX(float s);
-  Node& setScaleY(float s);
+  Node& setScale(float s) { scaleX_ = scaleY_ = s; return *this; }
+  Node& setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; return *this; }
+  Node& setScaleX(float s) { scaleX_ = s; return *this; }
+  Node& setScaleY(float s) { scaleY_ = s; return *this; }
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
   float scale() const { return scaleX_; }
-  Node& setRotation(float deg);
+  Node& setRotation(float deg) { rotation_ = deg; return *this; }
   float rotation() const { return rotation_; }
-  Node& setSkewX(float deg);
-  Node& setSkewY(float deg);
+  Node& setSkewX(float deg) { skewX_ = deg; return *this; }
+  Node& setSkewY(float deg) { skewY_ = deg; return *this; }
   float skewX() const { return skewX_; }
   float skewY() const { return skewY_; }
   // Flips mirror the node's own picture only, not its children.
@@ -62,7 +63,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool flipY() const { return flipY_; }
 
   // Appearance. Opacity (0-255) and colour cascade to children.
-  Node& setOpacity(int o);
+  Node& setOpacity(int o) { opacity_ = o < 0 ? 0 : o > 255 ? 255 : o; return *this; }
   int opacity() const { return opacity_; }
   Node& setColor(Color3B c) { color_ = c; return *this; }
   Color3B color() const { return color_; }
