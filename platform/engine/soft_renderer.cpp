@@ -301,7 +301,7 @@ inline bool avx2() { return avx2On.load(std::memory_order_relaxed); }
 [[gnu::always_inline]] inline uint32_t bilerp(uint64_t top, uint64_t bottom, uint32_t fx, uint32_t fy) {
   if (!(top | bottom)) return 0;
   if (top == bottom && uint32_t(top) == uint32_t(top >> 32)) return uint32_t(top);  // flat colour
-#if defined(__SSE2__)
+#if defined(LAVIRA_SSE2)
   const __m128i zero = _mm_setzero_si128();
   __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);     // p00 | p10
   __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);  // p01 | p11
@@ -1339,7 +1339,7 @@ void fillSpan(uint8_t* d, int n, uint32_t color) {
   if constexpr (op == Op::Copy || op == Op::Normal) {
     if (op == Op::Copy || (color >> 24) == 255) {
       int i = 0;
-#if defined(__SSE2__)
+#if defined(LAVIRA_SSE2)
       // Sixteen pixels a turn: a cover of the whole screen is a plain store of 3 MB.
       const __m128i v = _mm_set1_epi32(int(color));
       for (; i + 16 <= n; i += 16, d += 64) {
@@ -1354,7 +1354,7 @@ void fillSpan(uint8_t* d, int n, uint32_t color) {
     }
   }
   int i = 0;
-#if defined(__SSE2__)
+#if defined(LAVIRA_SSE2)
   if constexpr (op == Op::Normal) {
     // Four pixels a turn, the steps of scale255 on 16-bit lanes (a cover fading out).
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
