@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/background.h"
 #include "engine/disk_cache.h"
 #include "engine/filesystem.h"
 #include "engine/font.h"
@@ -764,15 +764,8 @@ struct Assets::Pool {
   Pool() {
     // The cores this process may run on (a pinned run has fewer than the machine), one of them
     // left to the main thread, whose frames would otherwise wait behind the pictures.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    unsigned cores = sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
-    if (cores == 0) cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned n = std::clamp(cores - 1, 1u, 8u);
-    // On a single core the worker takes only the time the frames leave (the wait for the
-    // display): at any higher priority it would stretch the steps it shares the core with.
-    const bool idle = cores == 1;
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this, idle] { run(idle); });
+    const unsigned n = std::clamp(usableCores() - 1, 1u, 8u);
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
   }
   ~Pool() {
     {
@@ -783,12 +776,9 @@ struct Assets::Pool {
     work.notify_all();
     for (auto& t : threads) t.join();
   }
-  void run(bool idle) {
+  void run() {
     pthread_setname_np(pthread_self(), "lavira-pictures");
-    if (idle) {
-      sched_param none{};
-      pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-    }
+    idleOnOneCore();
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
       work.wait(lock, [this] { return stop || !queue.empty(); });

@@ -1,4 +1,5 @@
 #include "engine/disk_cache.h"
+#include "engine/background.h"
 #include "engine/filesystem.h"
 
 #include <fcntl.h>
@@ -265,8 +266,9 @@ void DiskPictureCache::flush() {
 
 void DiskPictureCache::run() {
   pthread_setname_np(pthread_self(), "lavira-pixcache");
-  // Nothing waits for these writes but the exit: they yield to the frames and the pictures.
-  setpriority(PRIO_PROCESS, pid_t(gettid()), 10);
+  // Nothing waits for these writes but the exit: they yield to the frames and the pictures
+  // (on a single core a nice of 10 still took a tenth of it, a millisecond and more of a step).
+  if (!idleOnOneCore()) setpriority(PRIO_PROCESS, pid_t(gettid()), 10);
   scan();
   std::unique_lock<std::mutex> lock(m_);
   scanned_ = true;

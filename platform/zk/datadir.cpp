@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/background.h"
 #include "engine/engine.h"
 #include "engine/filesystem.h"
 
@@ -248,15 +248,7 @@ class SaveWorker {
 
   void run() {
     pthread_setname_np(pthread_self(), "lavira-save");
-    // On a single core the write takes only the time the steps leave: at the same priority its
-    // wake-up would cut into the step that asked for it. Nothing waits for it but a later write
-    // of the file and the exit, which wait on it and so give it the core.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1) {
-      sched_param none{};
-      pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-    }
+    eng::idleOnOneCore();  // nothing waits for the write but a later one of the file and the exit
     std::unique_lock lock(m_);
     for (;;) {
       wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });

@@ -33,7 +33,9 @@ TEST(NodeCast, AgreesWithDynamicCast) {
       EXPECT_EQ(zk::nodeCast<Deeper>(p), dynamic_cast<Deeper*>(p));
       const eng::Node* c = p;
       EXPECT_EQ(zk::nodeCast<Mark>(c), dynamic_cast<const Mark*>(c));
-      if (auto* m = zk::nodeCast<Mark>(p)) EXPECT_EQ(m->value, 7);
+      if (auto* m = zk::nodeCast<Mark>(p)) {
+        EXPECT_EQ(m->value, 7);
+      }
     }
   }
   EXPECT_EQ(zk::nodeCast<Mark>(static_cast<eng::Node*>(nullptr)), nullptr);
