@@ -704,8 +704,9 @@ TEST_F(ActionsTest, OneActionOnTwoNodesAndAClearThatFreesANode) {
 // before the next list steps.
 TEST_F(ActionsTest, ListEndedFromItsOwnStepLivesUntilThatStepReturns) {
   struct Held {
-    std::vector<std::string>* log;
+    explicit Held(std::vector<std::string>* l) : log(l) {}
     ~Held() { log->push_back("freed"); }
+    std::vector<std::string>* log;
   };
   struct Case {
     const char* what;
